@@ -1,0 +1,7 @@
+// INoteGenerator — marks a class that turns song content into notes.
+#pragma once
+
+class INoteGenerator {
+public:
+    virtual ~INoteGenerator() = default;
+};

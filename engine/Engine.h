@@ -1,0 +1,31 @@
+// Engine.h — the engine layer at a glance: one include per entry, grouped. The engine knows nothing of the game
+// and nothing of the platform: the app feeds it input and draws its render data.
+#pragma once
+
+// Objects
+#include "engine/GameObject.h"         // named node: active flag, tag, Transform, components
+#include "engine/Transform.h"          // local position/rotation/scale, hierarchy, world matrix
+#include "engine/Component.h"          // life-cycle calls, routines
+#include "engine/Scene.h"              // Scene and SceneManager: create, find, instantiate, destroy, load
+
+// Time and flow
+#include "engine/Time.h"               // scaled and unscaled frame time, time scale, frame count
+#include "engine/Routine.h"            // coroutines waiting across frames
+#include "engine/FrameDriver.h"        // one frame in order
+#include "engine/Notification.h"       // class-wide subscriber lists
+#include "engine/Application.h"        // running flag, platform, quit
+
+// Input and view
+#include "engine/Input.h"              // pointer and back key, scripted source
+#include "engine/Screen.h"             // drawable size
+#include "engine/Camera.h"             // perspective camera, screen rays
+
+// Values
+#include "engine/Color.h"
+#include "engine/Random.h"             // integer draws exclude the top, float draws include it
+
+// Storage and diagnostics
+#include "engine/Files.h"              // whole-file reads, atomic writes
+#include "engine/Paths.h"              // assets and persistent data folders
+#include "engine/SettingsStore.h"      // typed key-value store over SQLite
+#include "engine/Log.h"                // severities and sinks

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include "engine/Camera.h"
+#include "engine/Transform.h"
 
 namespace {
 
@@ -69,4 +71,14 @@ Color Utils::HexToColor(std::string_view hex)
         values[i] = static_cast<float>(high * 16 + low) / 255.0f;
     }
     return {values[0], values[1], values[2], values[3]};
+}
+
+float Utils::GetXByInputPosition(const Transform& transform, glm::vec2 inputPosition)
+{
+    const Camera* camera = Camera::Main();
+    if (!camera) return 0.0f;
+    const Ray ray = camera->ScreenPointToRay(inputPosition);
+    if (std::fabs(ray.direction.z) < 1e-9f) return ray.origin.x;
+    const float t = (transform.Position().z - ray.origin.z) / ray.direction.z;
+    return ray.origin.x + ray.direction.x * t;
 }

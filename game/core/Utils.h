@@ -2,12 +2,20 @@
 #pragma once
 #include <span>
 #include <string_view>
+#include <glm/glm.hpp>
 #include "engine/Color.h"
+
+class Transform;
 
 class Utils {
 public:
     // Steps value towards valueTarget by |speed| * dt without passing it; the sign of speed is ignored.
     static float MoveToTarget(float value, float valueTarget, float speed, float dt);
+
+    // The x at which the main camera's ray through the screen point (pixels, origin bottom left) meets the plane
+    // z = world z of `transform`: the runner's steering target. 0 when there is no camera or the ray runs
+    // parallel to the plane.
+    static float GetXByInputPosition(const Transform& transform, glm::vec2 inputPosition);
 
     // One-dimensional Bezier curve over the control values array[i1] ... array[i2], by recursive de Casteljau
     // (about 2^n steps: meant for a handful of values). t is not clamped, so values outside 0-1 extrapolate.

@@ -39,6 +39,7 @@ TEST(SettingsStore, KeepsEveryCommittedWriteWhenTheWriterIsKilled)
     TempDir dir;
     const std::string path = dir.File("kill.db");
     std::mt19937 random(1234);
+    int before = 0;                        // what the last round left: a child killed early commits nothing
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(round);
         int fds[2];
@@ -60,7 +61,7 @@ TEST(SettingsStore, KeepsEveryCommittedWriteWhenTheWriterIsKilled)
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        int value = 0, last = 0;
+        int value = 0, last = before;
         while (read(fds[0], &value, sizeof value) == sizeof value) last = value;
         close(fds[0]);
 
@@ -70,5 +71,6 @@ TEST(SettingsStore, KeepsEveryCommittedWriteWhenTheWriterIsKilled)
         EXPECT_TRUE(stored == last || stored == last + 1) << "stored " << stored << ", last committed " << last;
         const int mirror = std::stoi(store.GetString("mirror", "0"));
         EXPECT_TRUE(mirror == stored || mirror == stored - 1) << "mirror " << mirror;
+        before = stored;
     }
 }

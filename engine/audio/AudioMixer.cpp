@@ -1,0 +1,104 @@
+#include "engine/audio/AudioMixer.h"
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+AudioMixer& AudioMixer::Main()
+{
+    static AudioMixer mixer;
+    return mixer;
+}
+
+void AudioMixer::SetOutputFormat(int sampleRate, int channels)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mSampleRate = sampleRate > 0 ? sampleRate : 48000;
+    mChannels = std::clamp(channels, 1, 8);
+}
+
+int64_t AudioMixer::GetMixedFrames() const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mMixedFrames;
+}
+
+std::shared_ptr<AudioMixer::Voice> AudioMixer::AddVoice()
+{
+    auto voice = std::make_shared<Voice>();
+    std::lock_guard<std::mutex> lock(mMutex);
+    mVoices.push_back(voice);
+    return voice;
+}
+
+void AudioMixer::RemoveVoice(const std::shared_ptr<Voice>& voice)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    std::erase(mVoices, voice);
+}
+
+void AudioMixer::StopAll()
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    for (auto& voice : mVoices) {
+        voice->state = Voice::STATE::STOPPED;
+        voice->position = 0.0;
+        voice->delayFrames = 0;
+    }
+}
+
+void AudioMixer::Mix(float* out, int frames)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    std::memset(out, 0, sizeof(float) * static_cast<size_t>(frames) * static_cast<size_t>(mChannels));
+    for (auto& voice : mVoices)
+        if (voice->state == Voice::STATE::PLAYING && voice->clip && voice->clip->GetSamples() > 0) MixVoice(*voice, out, frames);
+    const size_t n = static_cast<size_t>(frames) * static_cast<size_t>(mChannels);
+    for (size_t i = 0; i < n; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    mMixedFrames += frames;
+}
+
+void AudioMixer::MixVoice(Voice& voice, float* out, int frames)
+{
+    const AudioClip& clip = *voice.clip;
+    const float* data = clip.GetInterleaved().data();
+    const int inChannels = clip.GetChannels();
+    const int64_t length = clip.GetSamples();
+    const double step = static_cast<double>(clip.GetFrequency()) / mSampleRate;
+    const float volume = voice.volume;
+
+    int f = 0;
+    if (voice.delayFrames > 0) {                  // the delay is counted in frames the device took
+        int64_t wait = std::min<int64_t>(voice.delayFrames, frames);
+        voice.delayFrames -= wait;
+        f = static_cast<int>(wait);
+    }
+    for (; f < frames; ++f) {
+        const int64_t i = static_cast<int64_t>(voice.position);
+        const float frac = static_cast<float>(voice.position - static_cast<double>(i));
+        int64_t next = i + 1;
+        if (next >= length) next = voice.loop ? 0 : i;
+        const float* a = data + i * inChannels;
+        const float* b = data + next * inChannels;
+        float* o = out + static_cast<size_t>(f) * mChannels;
+        if (mChannels == 1) {
+            float sum = 0.0f;
+            for (int c = 0; c < inChannels; ++c) sum += a[c] + (b[c] - a[c]) * frac;
+            o[0] += sum / static_cast<float>(inChannels) * volume;
+        } else {
+            for (int c = 0; c < mChannels; ++c) {
+                const int src = std::min(c, inChannels - 1);    // a mono clip plays on every channel
+                o[c] += (a[src] + (b[src] - a[src]) * frac) * volume;
+            }
+        }
+        voice.position += step;
+        if (voice.position >= static_cast<double>(length)) {
+            if (voice.loop) {
+                voice.position = std::fmod(voice.position, static_cast<double>(length));
+            } else {
+                voice.state = Voice::STATE::STOPPED;
+                voice.position = 0.0;
+                return;
+            }
+        }
+    }
+}

@@ -1,0 +1,51 @@
+// AudioMixer — sums the voices of all AudioSources into the device's format. The device calls Mix on its own
+// thread; AudioSources change their voice from the main thread under the same lock, held only briefly.
+//
+// A voice's play position advances only as the device consumes frames, so AudioSource::GetTime says what has
+// actually left for the speaker, not what the frame clock expected.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+#include "engine/audio/AudioClip.h"
+
+class AudioMixer {
+public:
+    // The state of one AudioSource as the mixer sees it.
+    struct Voice {
+        enum class STATE : int32_t { STOPPED, PLAYING, PAUSED };
+        AudioClipPtr clip;
+        STATE state = STATE::STOPPED;
+        double position = 0.0;          // in clip frames
+        int64_t delayFrames = 0;        // device frames of silence before the clip starts
+        float volume = 1.0f;
+        bool loop = false;
+    };
+
+    static AudioMixer& Main();
+
+    // Set by the device when it opens; voices resample from their clip's rate to this one.
+    void SetOutputFormat(int sampleRate, int channels);
+    int GetSampleRate() const { return mSampleRate; }
+    int GetChannels() const { return mChannels; }
+
+    // Fills `frames` interleaved frames in the output format. Called by the device only.
+    void Mix(float* out, int frames);
+    int64_t GetMixedFrames() const;
+
+    std::shared_ptr<Voice> AddVoice();
+    void RemoveVoice(const std::shared_ptr<Voice>& voice);
+    std::unique_lock<std::mutex> Lock() { return std::unique_lock<std::mutex>(mMutex); }
+    // Tests: stops and forgets every voice's sound (the voices stay owned by their sources).
+    void StopAll();
+
+private:
+    void MixVoice(Voice& voice, float* out, int frames);
+
+    mutable std::mutex mMutex;
+    std::vector<std::shared_ptr<Voice>> mVoices;
+    int mSampleRate = 48000;
+    int mChannels = 2;
+    int64_t mMixedFrames = 0;
+};

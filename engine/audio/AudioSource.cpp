@@ -1,0 +1,174 @@
+#include "engine/audio/AudioSource.h"
+#include <kiss_fftr.h>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+struct AudioSource::Spectrum {
+    int size = 0;                            // FFT length: twice the bin count
+    FFTWindow window = FFTWindow::RECTANGULAR;
+    kiss_fftr_cfg cfg = nullptr;
+    std::vector<float> weights;
+    float weightSum = 1.0f;
+    std::vector<float> input;
+    std::vector<kiss_fft_cpx> output;
+
+    ~Spectrum() { kiss_fftr_free(cfg); }
+
+    void Prepare(int fftSize, FFTWindow w)
+    {
+        if (fftSize == size && w == window && cfg) return;
+        kiss_fftr_free(cfg);
+        size = fftSize;
+        window = w;
+        cfg = kiss_fftr_alloc(size, 0, nullptr, nullptr);
+        weights.resize(static_cast<size_t>(size));
+        input.resize(static_cast<size_t>(size));
+        output.resize(static_cast<size_t>(size / 2 + 1));
+        const double pi = std::numbers::pi;
+        weightSum = 0.0f;
+        for (int n = 0; n < size; ++n) {
+            const double x = static_cast<double>(n) / (size - 1);
+            double v = 1.0;
+            if (w == FFTWindow::HANNING) v = 0.5 - 0.5 * std::cos(2.0 * pi * x);
+            if (w == FFTWindow::BLACKMAN) v = 0.42 - 0.5 * std::cos(2.0 * pi * x) + 0.08 * std::cos(4.0 * pi * x);
+            weights[static_cast<size_t>(n)] = static_cast<float>(v);
+            weightSum += static_cast<float>(v);
+        }
+    }
+};
+
+AudioSource::AudioSource() : mVoice(AudioMixer::Main().AddVoice()) {}
+
+AudioSource::~AudioSource() { AudioMixer::Main().RemoveVoice(mVoice); }
+
+void AudioSource::SetClip(AudioClipPtr clip)
+{
+    auto lock = AudioMixer::Main().Lock();
+    mVoice->clip = std::move(clip);
+    mVoice->state = AudioMixer::Voice::STATE::STOPPED;
+    mVoice->position = 0.0;
+    mVoice->delayFrames = 0;
+}
+
+AudioClipPtr AudioSource::GetClip() const
+{
+    auto lock = AudioMixer::Main().Lock();
+    return mVoice->clip;
+}
+
+void AudioSource::Play() { PlayDelayed(0.0f); }
+
+void AudioSource::PlayDelayed(float seconds)
+{
+    AudioMixer& mixer = AudioMixer::Main();
+    auto lock = mixer.Lock();
+    if (!mVoice->clip) return;
+    mVoice->delayFrames = seconds > 0.0f ? static_cast<int64_t>(std::llround(static_cast<double>(seconds) * mixer.GetSampleRate())) : 0;
+    mVoice->state = AudioMixer::Voice::STATE::PLAYING;
+}
+
+void AudioSource::Pause()
+{
+    auto lock = AudioMixer::Main().Lock();
+    if (mVoice->state == AudioMixer::Voice::STATE::PLAYING) mVoice->state = AudioMixer::Voice::STATE::PAUSED;
+}
+
+void AudioSource::UnPause()
+{
+    auto lock = AudioMixer::Main().Lock();
+    if (mVoice->state == AudioMixer::Voice::STATE::PAUSED) mVoice->state = AudioMixer::Voice::STATE::PLAYING;
+}
+
+void AudioSource::Stop()
+{
+    auto lock = AudioMixer::Main().Lock();
+    mVoice->state = AudioMixer::Voice::STATE::STOPPED;
+    mVoice->position = 0.0;
+    mVoice->delayFrames = 0;
+}
+
+bool AudioSource::IsPlaying() const
+{
+    auto lock = AudioMixer::Main().Lock();
+    return mVoice->state == AudioMixer::Voice::STATE::PLAYING;
+}
+
+float AudioSource::GetTime() const
+{
+    auto lock = AudioMixer::Main().Lock();
+    if (!mVoice->clip || mVoice->clip->GetFrequency() <= 0) return 0.0f;
+    return static_cast<float>(mVoice->position / mVoice->clip->GetFrequency());
+}
+
+void AudioSource::SetTime(float seconds)
+{
+    auto lock = AudioMixer::Main().Lock();
+    if (!mVoice->clip) return;
+    const double frames = static_cast<double>(std::max(seconds, 0.0f)) * mVoice->clip->GetFrequency();
+    mVoice->position = std::min(frames, static_cast<double>(std::max<int64_t>(mVoice->clip->GetSamples() - 1, 0)));
+}
+
+int64_t AudioSource::GetTimeSamples() const
+{
+    auto lock = AudioMixer::Main().Lock();
+    return static_cast<int64_t>(mVoice->position);
+}
+
+void AudioSource::SetTimeSamples(int64_t frames)
+{
+    auto lock = AudioMixer::Main().Lock();
+    if (!mVoice->clip) return;
+    mVoice->position = static_cast<double>(std::clamp<int64_t>(frames, 0, std::max<int64_t>(mVoice->clip->GetSamples() - 1, 0)));
+}
+
+float AudioSource::GetVolume() const
+{
+    auto lock = AudioMixer::Main().Lock();
+    return mVoice->volume;
+}
+
+void AudioSource::SetVolume(float volume)
+{
+    auto lock = AudioMixer::Main().Lock();
+    mVoice->volume = std::clamp(volume, 0.0f, 1.0f);
+}
+
+bool AudioSource::GetLoop() const
+{
+    auto lock = AudioMixer::Main().Lock();
+    return mVoice->loop;
+}
+
+void AudioSource::SetLoop(bool loop)
+{
+    auto lock = AudioMixer::Main().Lock();
+    mVoice->loop = loop;
+}
+
+void AudioSource::GetSpectrumData(std::vector<float>& out, int channel, FFTWindow window) const
+{
+    std::fill(out.begin(), out.end(), 0.0f);
+    const int bins = static_cast<int>(out.size());
+    if (bins < 64 || bins > 8192 || (bins & (bins - 1)) != 0) return;
+    if (!mSpectrum) mSpectrum = std::make_unique<Spectrum>();
+    Spectrum& s = *mSpectrum;
+    s.Prepare(bins * 2, window);
+
+    float volume = 0.0f;
+    {
+        auto lock = AudioMixer::Main().Lock();
+        if (mVoice->state != AudioMixer::Voice::STATE::PLAYING || mVoice->delayFrames > 0 || !mVoice->clip) return;
+        // The frames the device consumed last: the window ends at the play position.
+        const int64_t end = static_cast<int64_t>(mVoice->position);
+        mVoice->clip->ReadChannel(channel, end - s.size, s.size, s.input.data());
+        volume = mVoice->volume;
+    }
+    for (int n = 0; n < s.size; ++n) s.input[static_cast<size_t>(n)] *= s.weights[static_cast<size_t>(n)] * volume;
+    kiss_fftr(s.cfg, s.input.data(), s.output.data());
+    const float scale = 1.0f / s.weightSum;
+    for (int k = 0; k < bins; ++k) {
+        const kiss_fft_cpx& c = s.output[static_cast<size_t>(k)];
+        out[static_cast<size_t>(k)] = std::sqrt(c.r * c.r + c.i * c.i) * scale;
+    }
+}

@@ -1,0 +1,123 @@
+#include "engine/audio/Mp3Decoder.h"
+#include <mpg123.h>
+#include <sys/types.h>
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include "engine/Files.h"
+
+namespace {
+
+// libmpg123 reads through these, so the decoder can seek in memory: seeking is what lets it find the gapless
+// information and the exact length without decoding twice.
+struct MemoryReader {
+    const uint8_t* data;
+    size_t size;
+    size_t at = 0;
+};
+
+ssize_t ReadMemory(void* handle, void* buffer, size_t count)
+{
+    auto* r = static_cast<MemoryReader*>(handle);
+    size_t n = std::min(count, r->size - r->at);
+    std::memcpy(buffer, r->data + r->at, n);
+    r->at += n;
+    return static_cast<ssize_t>(n);
+}
+
+off_t SeekMemory(void* handle, off_t offset, int whence)
+{
+    auto* r = static_cast<MemoryReader*>(handle);
+    off_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<off_t>(r->at) : static_cast<off_t>(r->size);
+    off_t to = base + offset;
+    if (to < 0 || to > static_cast<off_t>(r->size)) return -1;
+    r->at = static_cast<size_t>(to);
+    return to;
+}
+
+bool InitLibrary()
+{
+    static std::once_flag once;
+    static bool ok = false;
+    std::call_once(once, [] { ok = mpg123_init() == MPG123_OK; });
+    return ok;
+}
+
+struct HandleCloser {
+    void operator()(mpg123_handle* h) const { mpg123_close(h); mpg123_delete(h); }
+};
+
+AudioClipPtr Fail(std::string* error, std::string why)
+{
+    if (error) *error = std::move(why);
+    return nullptr;
+}
+
+}  // namespace
+
+AudioClipPtr Mp3Decoder::Decode(const uint8_t* data, size_t size, std::string name, std::string* error)
+{
+    if (!data || size == 0) return Fail(error, "no data");
+    if (!InitLibrary()) return Fail(error, "libmpg123 did not start");
+
+    int code = MPG123_OK;
+    std::unique_ptr<mpg123_handle, HandleCloser> handle(mpg123_new(nullptr, &code));
+    if (!handle) return Fail(error, std::string("decoder: ") + mpg123_plain_strerror(code));
+    mpg123_handle* mh = handle.get();
+
+    mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0.0);
+    mpg123_format_none(mh);
+    const long* rates = nullptr;
+    size_t rateCount = 0;
+    mpg123_rates(&rates, &rateCount);
+    for (size_t i = 0; i < rateCount; ++i) mpg123_format(mh, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
+
+    MemoryReader reader{data, size};
+    mpg123_replace_reader_handle(mh, ReadMemory, SeekMemory, nullptr);
+    if (mpg123_open_handle(mh, &reader) != MPG123_OK) return Fail(error, std::string("open: ") + mpg123_strerror(mh));
+
+    long rate = 0;
+    int channels = 0;
+    int encoding = 0;
+    if (mpg123_getformat(mh, &rate, &channels, &encoding) != MPG123_OK || rate <= 0 || channels <= 0)
+        return Fail(error, "not MPEG audio");
+    // The format is fixed from here on; a stream that changes it part-way ends at the change.
+    mpg123_format_none(mh);
+    mpg123_format(mh, rate, channels, MPG123_ENC_FLOAT_32);
+
+    std::vector<float> samples;
+    off_t expected = mpg123_length(mh);
+    if (expected > 0) samples.reserve(static_cast<size_t>(expected) * channels + 4096);
+
+    size_t filled = 0;                       // in floats
+    const size_t CHUNK = 16384;              // floats per read
+    bool damaged = false;
+    for (;;) {
+        if (samples.size() < filled + CHUNK) samples.resize(filled + CHUNK);
+        size_t got = 0;
+        int result = mpg123_read(mh, reinterpret_cast<unsigned char*>(samples.data() + filled), CHUNK * sizeof(float), &got);
+        filled += got / sizeof(float);
+        if (result == MPG123_OK) continue;
+        if (result == MPG123_DONE) break;
+        if (result == MPG123_NEW_FORMAT) {
+            long r = 0;
+            int c = 0, e = 0;
+            mpg123_getformat(mh, &r, &c, &e);
+            if (r == rate && c == channels) continue;
+            break;
+        }
+        damaged = true;                      // a read error: keep what came before it
+        break;
+    }
+    samples.resize(filled - filled % static_cast<size_t>(channels));
+    if (samples.empty()) return Fail(error, damaged ? std::string("damaged: ") + mpg123_strerror(mh) : "no audio frames");
+    return std::make_shared<const AudioClip>(std::move(name), channels, static_cast<int>(rate), std::move(samples));
+}
+
+AudioClipPtr Mp3Decoder::DecodeFile(const std::string& path, std::string* error)
+{
+    std::optional<std::vector<uint8_t>> bytes = Files::ReadBytes(path);
+    if (!bytes) return Fail(error, "cannot read " + path);
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    return Decode(*bytes, name, error);
+}

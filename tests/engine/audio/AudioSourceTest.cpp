@@ -1,0 +1,121 @@
+#include "engine/audio/AudioSource.h"
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+#include "engine/audio/Mp3Decoder.h"
+#include "engine/audio/NullAudioDevice.h"
+
+namespace {
+
+const std::string DATA = std::string(TUMBLEROO_SOURCE_DIR) + "/tests/engine/audio/data/";
+
+// A clip whose sample n holds the value n / frames, so the mixer's output says where it read.
+AudioClipPtr Ramp(int rate, int frames, int channels = 1)
+{
+    std::vector<float> data(static_cast<size_t>(frames) * channels);
+    for (int n = 0; n < frames; ++n)
+        for (int c = 0; c < channels; ++c) data[static_cast<size_t>(n) * channels + c] = (c == 0 ? 1.0f : -1.0f) * n / frames;
+    return std::make_shared<const AudioClip>("ramp", channels, rate, std::move(data));
+}
+
+float Peak(const std::vector<float>& block)
+{
+    float peak = 0.0f;
+    for (float v : block) peak = std::max(peak, std::fabs(v));
+    return peak;
+}
+
+class AudioSourceTest : public ::testing::Test {
+protected:
+    void TearDown() override { AudioMixer::Main().StopAll(); }
+    NullAudioDevice mDevice{48000, 2};
+    AudioSource mSource;
+};
+
+}  // namespace
+
+TEST_F(AudioSourceTest, PositionFollowsWhatTheDeviceConsumed)
+{
+    mSource.SetClip(Ramp(24000, 24000));            // one second at half the device rate
+    mSource.Play();
+    EXPECT_FLOAT_EQ(mSource.GetTime(), 0.0f);         // nothing heard yet
+    mDevice.Advance(0.25);
+    EXPECT_NEAR(mSource.GetTime(), 0.25f, 1e-4f);
+    mDevice.Advance(0.25);
+    EXPECT_NEAR(mSource.GetTime(), 0.5f, 1e-4f);
+    EXPECT_NEAR(mDevice.GetLastBlock().back(), 0.5f, 1e-3f);   // and the output is that far into the clip
+}
+
+TEST_F(AudioSourceTest, DelayPauseStopAndEnd)
+{
+    mSource.SetClip(Ramp(48000, 48000));
+
+    mSource.SetTime(0.2f);
+    mSource.PlayDelayed(0.1f);                       // starts where it was put
+    mDevice.Advance(0.05);
+    EXPECT_TRUE(mSource.IsPlaying());
+    EXPECT_NEAR(mSource.GetTime(), 0.2f, 1e-4f);
+    EXPECT_FLOAT_EQ(Peak(mDevice.GetLastBlock()), 0.0f);
+    mDevice.Advance(0.1);
+    EXPECT_NEAR(mSource.GetTime(), 0.25f, 1e-4f);
+
+    mSource.Pause();
+    mDevice.Advance(0.3);
+    EXPECT_NEAR(mSource.GetTime(), 0.25f, 1e-4f);
+    EXPECT_FALSE(mSource.IsPlaying());
+    mSource.UnPause();
+    mDevice.Advance(0.25);
+    EXPECT_NEAR(mSource.GetTime(), 0.5f, 1e-4f);
+
+    mDevice.Advance(0.6);                            // runs off the end: stopped, back at 0
+    EXPECT_FALSE(mSource.IsPlaying());
+    EXPECT_FLOAT_EQ(mSource.GetTime(), 0.0f);
+
+    mSource.SetLoop(true);
+    mSource.Play();
+    mDevice.Advance(1.25);
+    EXPECT_TRUE(mSource.IsPlaying());
+    EXPECT_NEAR(mSource.GetTime(), 0.25f, 1e-4f);
+    mSource.Stop();
+    EXPECT_FLOAT_EQ(mSource.GetTime(), 0.0f);
+    mDevice.Advance(0.1);
+    EXPECT_FLOAT_EQ(mSource.GetTime(), 0.0f);
+}
+
+TEST_F(AudioSourceTest, VolumeAndChannelMapping)
+{
+    mSource.SetClip(Ramp(48000, 48000, 2));
+    mSource.SetTime(0.5f);
+    mSource.SetVolume(0.5f);
+    mSource.Play();
+    mDevice.Advance(0.01);
+    const std::vector<float>& stereo = mDevice.GetLastBlock();
+    EXPECT_NEAR(stereo[0], 0.25f, 1e-3f);           // left is the rising channel, at half volume
+    EXPECT_NEAR(stereo[1], -0.25f, 1e-3f);
+
+    NullAudioDevice mono(48000, 1);                  // a mono device hears both channels mixed
+    mono.Advance(0.01);
+    EXPECT_NEAR(mono.GetLastBlock()[0], 0.0f, 1e-3f);
+}
+
+TEST_F(AudioSourceTest, SpectrumPeaksAtEachChannelsToneWhilePlaying)
+{
+    AudioClipPtr clip = Mp3Decoder::DecodeFile(DATA + "tone_48k_stereo.mp3");
+    ASSERT_NE(clip, nullptr);
+    mSource.SetClip(clip);
+    std::vector<float> bins(512);                    // 46.875 Hz per bin at 48 kHz
+    mSource.GetSpectrumData(bins, 0, FFTWindow::BLACKMAN);
+    EXPECT_FLOAT_EQ(*std::max_element(bins.begin(), bins.end()), 0.0f);   // silent while stopped
+
+    mSource.Play();
+    mDevice.Advance(0.5);
+    struct Case { int channel; int bin; };
+    for (Case c : {Case{0, 32}, Case{1, 64}}) {
+        SCOPED_TRACE(c.channel);
+        mSource.GetSpectrumData(bins, c.channel, FFTWindow::BLACKMAN);
+        auto peak = std::max_element(bins.begin(), bins.end());
+        EXPECT_EQ(peak - bins.begin(), c.bin);
+        EXPECT_NEAR(*peak, 0.25f, 0.03f);           // a half-scale sine
+        EXPECT_LT(bins[static_cast<size_t>(c.bin + 8)], 0.001f);   // Blackman keeps the leakage low
+    }
+}

@@ -1,0 +1,95 @@
+#include "engine/audio/Mp3Decoder.h"
+#include <gtest/gtest.h>
+#include <cmath>
+#include <fstream>
+#include <random>
+
+namespace {
+
+const std::string DATA = std::string(TUMBLEROO_SOURCE_DIR) + "/tests/engine/audio/data/";
+
+std::vector<uint8_t> ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+TEST(Mp3Decoder, KeepsRateChannelsAndLengthOfEachFile)
+{
+    struct Case { const char* file; int rate; int channels; float seconds; };
+    const Case CASES[] = {
+        {"click_44k_stereo.mp3", 44100, 2, 2.0f},
+        {"tone_22k_mono.mp3", 22050, 1, 1.0f},
+        {"tone_48k_stereo.mp3", 48000, 2, 1.5f},
+    };
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.file);
+        std::string error;
+        AudioClipPtr clip = Mp3Decoder::DecodeFile(DATA + c.file, &error);
+        ASSERT_NE(clip, nullptr) << error;
+        EXPECT_EQ(clip->GetFrequency(), c.rate);
+        EXPECT_EQ(clip->GetChannels(), c.channels);
+        // Gapless: the encoder's delay and padding are gone, so the length is what was encoded.
+        EXPECT_NEAR(clip->GetLength(), c.seconds, 0.002f);
+        EXPECT_EQ(clip->GetInterleaved().size(), static_cast<size_t>(clip->GetSamples()) * c.channels);
+    }
+}
+
+TEST(Mp3Decoder, ClicksLandOnTheirEncodedSampleOnTheirChannel)
+{
+    AudioClipPtr clip = Mp3Decoder::DecodeFile(DATA + "click_44k_stereo.mp3");
+    ASSERT_NE(clip, nullptr);
+    std::vector<float> left(static_cast<size_t>(clip->GetSamples()));
+    std::vector<float> right(left.size());
+    clip->ReadChannel(0, 0, static_cast<int>(left.size()), left.data());
+    clip->ReadChannel(1, 0, static_cast<int>(right.size()), right.data());
+    for (double at : {0.5, 1.0, 1.5}) {
+        SCOPED_TRACE(at);
+        const int64_t click = static_cast<int64_t>(at * 44100);
+        int64_t first = -1;
+        for (int64_t i = click - 2205; i < click + 2205; ++i)
+            if (std::fabs(left[static_cast<size_t>(i)]) > 0.2f) { first = i; break; }
+        // Without gapless decoding the click would sit a whole encoder delay (over 1000 samples) late.
+        EXPECT_NEAR(static_cast<double>(first), static_cast<double>(click), 44.0);
+    }
+    float loudestRight = 0.0f;
+    for (float v : right) loudestRight = std::max(loudestRight, std::fabs(v));
+    EXPECT_LT(loudestRight, 0.05f);
+}
+
+TEST(Mp3Decoder, DataThatIsNotMpegAudioFailsWithAReason)
+{
+    std::mt19937 random(7);
+    std::vector<uint8_t> noise(20000);
+    for (uint8_t& b : noise) b = static_cast<uint8_t>(random());
+    const std::string text = "<html><body>404 not found</body></html>";
+    std::vector<uint8_t> id3Only = {'I', 'D', '3', 3, 0, 0, 0, 0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+
+    struct Case { const char* name; std::vector<uint8_t> bytes; };
+    const Case CASES[] = {
+        {"empty", {}},
+        {"text", std::vector<uint8_t>(text.begin(), text.end())},
+        {"noise", noise},
+        {"tag and nothing else", id3Only},
+        {"one stray sync word", {0xFF, 0xFB, 0x90, 0x64, 0x00}},
+    };
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_EQ(Mp3Decoder::Decode(c.bytes, "x", &error), nullptr);
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(Mp3Decoder, FileCutShortKeepsTheAudioBeforeTheCut)
+{
+    std::vector<uint8_t> bytes = ReadAll(DATA + "tone_48k_stereo.mp3");
+    ASSERT_FALSE(bytes.empty());
+    bytes.resize(bytes.size() / 2);
+    AudioClipPtr clip = Mp3Decoder::Decode(bytes, "half");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_GT(clip->GetLength(), 0.5f);
+    EXPECT_LT(clip->GetLength(), 1.0f);
+}

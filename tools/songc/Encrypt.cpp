@@ -1,0 +1,34 @@
+// songc encrypt — makes a content file from a MIDI file. The same input always gives the same bytes: key and IV
+// are derived from the passphrase, so song generation can rebuild shipped files exactly.
+#include <cstdio>
+#include <string>
+#include "game/content/BinaryContentFile.h"
+#include "tools/songc/Commands.h"
+#include "tools/songc/ContentInput.h"
+
+namespace {
+
+constexpr const char* HELP =
+    "usage: songc encrypt IN.mid OUT.bin\n"
+    "\n"
+    "Encrypts a MIDI file into a content file the game can load. IN must be a MIDI file the game can read.\n"
+    "The output depends only on the input and the key material, so running it again gives the same bytes.\n"
+    "Key material: the build's settings; TUMBLEROO_CONTENT_PASSPHRASE, TUMBLEROO_CONTENT_SALT (hexadecimal)\n"
+    "and TUMBLEROO_CONTENT_ITERATIONS in the environment replace them. OUT is written whole or not at all.\n";
+
+} // namespace
+
+int RunEncrypt(int argc, char** argv)
+{
+    if (WantsHelp(argc, argv)) {
+        std::fputs(HELP, stdout);
+        return 0;
+    }
+    if (argc != 3) return ReportFailure("songc encrypt needs IN.mid and OUT.bin (see --help)");
+    return RunReportingErrors([&] {
+        const std::vector<uint8_t> midi = ReadWholeFile(argv[1]);
+        BinaryContentFile check(midi);  // refuse what the game could not read back
+        WriteWholeFile(argv[2], CryptoHelper::EnCryptContentFile(midi, ToolCryptoSettings()));
+        return 0;
+    });
+}

@@ -1,0 +1,85 @@
+// songc notes — the notes of one difficulty as JSON, exactly as the game receives them.
+#include <charconv>
+#include <cstdio>
+#include <string>
+#include "game/content/NoteGeneration.h"
+#include "tools/songc/Commands.h"
+#include "tools/songc/ContentInput.h"
+
+namespace {
+
+constexpr const char* HELP =
+    "usage: songc notes --difficulty N FILE\n"
+    "\n"
+    "Prints the notes of difficulty N (0 SuperEasy, 1 Easy, 2 Normal, 3 Advanced, 4 SuperHard, or the name)\n"
+    "as one JSON object, in the order the game receives them:\n"
+    "  {\"notes\":[{\"timeAppear\":F,\"duration\":F,\"nodeID\":I,\"type\":\"Single\"|\"Multi\",\"stringIndex\":I,\"noteOrder\":I},...]}\n"
+    "FILE is a MIDI file (.mid) or a content file (.bin), which is decrypted first. Times are seconds, printed\n"
+    "as the shortest text that reads back as the same 32-bit float. A failed load prints one line\n"
+    "'error: <reason>' to stderr and exits 1.\n";
+
+void AppendFloat(std::string& out, float value)
+{
+    char text[32];
+    const std::to_chars_result result = std::to_chars(text, text + sizeof(text), value);
+    out.append(text, result.ptr);
+}
+
+std::string NotesJson(const std::vector<NoteData>& notes)
+{
+    std::string out = "{\"notes\":[";
+    for (size_t i = 0; i < notes.size(); ++i) {
+        const NoteData& note = notes[i];
+        if (i > 0) out += ',';
+        out += "{\"timeAppear\":";
+        AppendFloat(out, note.timeAppear);
+        out += ",\"duration\":";
+        AppendFloat(out, note.duration);
+        out += ",\"nodeID\":" + std::to_string(note.nodeID);
+        out += note.type == NoteDataType::Multi ? ",\"type\":\"Multi\"" : ",\"type\":\"Single\"";
+        out += ",\"stringIndex\":" + std::to_string(note.stringIndex);
+        out += ",\"noteOrder\":" + std::to_string(note.noteOrder) + "}";
+    }
+    out += "]}\n";
+    return out;
+}
+
+} // namespace
+
+int RunNotes(int argc, char** argv)
+{
+    if (WantsHelp(argc, argv)) {
+        std::fputs(HELP, stdout);
+        return 0;
+    }
+    std::optional<Difficulty> difficulty;
+    std::string path;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--difficulty" && i + 1 < argc) {
+            difficulty = ParseDifficulty(argv[++i]);
+            if (!difficulty) return ReportFailure("unknown difficulty '" + std::string(argv[i]) + "' (0-4 or a name)");
+        } else if (argument.rfind("--difficulty=", 0) == 0) {
+            difficulty = ParseDifficulty(argument.substr(13));
+            if (!difficulty) return ReportFailure("unknown difficulty '" + argument.substr(13) + "' (0-4 or a name)");
+        } else if (path.empty() && !argument.starts_with("--")) {
+            path = argument;
+        } else {
+            return ReportFailure("unexpected argument '" + argument + "' (see songc notes --help)");
+        }
+    }
+    if (!difficulty || path.empty()) return ReportFailure("songc notes needs --difficulty N and a FILE (see --help)");
+
+    return RunReportingErrors([&] {
+        const LoadedContent content = LoadContent(path);
+        std::optional<std::vector<NoteData>> notes;
+        std::string emptyReason;
+        NoteGeneration::LoadMidiContent(
+            content.midi, *difficulty, [&](std::vector<NoteData> list) { notes = std::move(list); },
+            [&](const std::string& message) { emptyReason = message; });
+        if (!notes) return ReportFailure(emptyReason.empty() ? "no notes were delivered" : emptyReason);
+        const std::string json = NotesJson(*notes);
+        std::fwrite(json.data(), 1, json.size(), stdout);
+        return 0;
+    });
+}

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Runs the content fuzzer for a while on the seeds plus whatever corpus earlier runs left in WORKDIR.
+# usage: run_fuzz.sh FUZZER SECONDS WORKDIR [more libFuzzer options]
+set -euo pipefail
+fuzzer=$1 seconds=$2 work=$3
+shift 3
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+mkdir -p "$work/corpus" "$work/seeds" "$work/artifacts"
+python3 "$here/seeds.py" "$work/seeds"
+# One line of stats at the end: runs, coverage, corpus. A finding leaves its input in artifacts/ and fails.
+"$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
+    -dict="$here/content.dict" -artifact_prefix="$work/artifacts/" "$@" "$work/corpus" "$work/seeds" 2>"$work/fuzz.log" || {
+    status=$?
+    tail -n 60 "$work/fuzz.log"
+    exit "$status"
+}
+grep -E "^(stat::number_of_executed_units|stat::peak_rss_mb)|^#[0-9]+ *DONE" "$work/fuzz.log" || true

@@ -1,17 +1,32 @@
-// tumbleroo — the game's executable. The window, renderer and sound device are being built; for now this
-// entry point says what it can do, so ./scripts/play stays honest.
+// tumbleroo — the game's executable: parse the command line, open the window (or the headless demo), run frames
+// until the player quits or the demo's song ends.
 #include <cstdio>
-#include <cstring>
+#include <optional>
+#include <string>
+#include "app/AppOptions.h"
+#include "app/FrameLoop.h"
+#include "engine/Paths.h"
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::printf("usage: tumbleroo [--help]\n");
-            return 0;
-        }
-    std::printf("tumbleroo %s: the engine, content and game libraries build and pass their tests;\n"
-                "the window and the playable run are not built yet, so there is nothing to play.\n",
-                TUMBLEROO_VERSION);
-    return 0;
+    // Init
+    std::string error;
+    std::optional<AppOptions> options = AppOptions::Parse(argc, argv, error);
+    if (!options) {
+        std::fprintf(stderr, "tumbleroo: %s\n\n%s", error.c_str(), AppOptions::Usage());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(AppOptions::Usage(), stdout);
+        return 0;
+    }
+    Paths::Configure(argc, argv);
+    FrameLoop loop(*options);
+    if (!loop.Init()) return 1;
+
+    // Update and Draw: one frame from input to swap per turn
+    while (loop.IsRunning()) loop.RunFrame();
+
+    // Close: the demo prints its result line here
+    return loop.Shutdown();
 }

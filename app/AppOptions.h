@@ -1,0 +1,33 @@
+// AppOptions — the command line of the game: what to play, how (window or headless demo), what to capture.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct AppOptions {
+    struct Screenshot {
+        std::string path;
+        float at = -1.0f;          // song time in seconds; the shot is taken on the first frame at or past it
+    };
+
+    bool help = false;
+    bool demo = false;             // a bot plays one song headless and prints one JSON line
+    bool realtime = false;         // the demo runs at wall-clock speed with the SDL audio device
+    std::string bot = "perfect";   // perfect | random | idle
+    uint32_t seed = 1;
+    std::string dataDir;           // the persistent data folder (Paths reads it too)
+    std::string assetsDir;
+    std::string songId;            // empty: the first unlocked catalogue song
+    int difficulty = -1;           // -1: the catalogue's difficulty for the song
+    std::vector<Screenshot> screenshots;
+    int width = 0, height = 0;     // window size; 0 lets the window choose
+    bool vsync = true;
+    bool offscreen = false;        // draw into an offscreen window even when a display exists
+    bool once = false;             // play one run and quit instead of moving on to the next song
+    std::string benchmarkPath;     // per-frame timings as CSV (render and logic apart)
+
+    // Answers the options, or nothing with `error` saying what was wrong.
+    static std::optional<AppOptions> Parse(int argc, char** argv, std::string& error);
+    static const char* Usage();
+};

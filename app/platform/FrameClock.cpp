@@ -1,0 +1,30 @@
+#include "app/platform/FrameClock.h"
+
+#include <SDL2/SDL.h>
+
+FrameClock::FrameClock() : mLast(SDL_GetPerformanceCounter()) {}
+
+double FrameClock::Tick()
+{
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const double seconds = static_cast<double>(now - mLast) / static_cast<double>(SDL_GetPerformanceFrequency());
+    mLast = now;
+    return seconds;
+}
+
+void FrameClock::WaitForFrame(double fps) const
+{
+    if (fps <= 0.0) return;
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const uint64_t deadline = mLast + static_cast<uint64_t>(frequency / fps);
+    // Sleep in whole milliseconds while far from the deadline, then spin the last one for accuracy.
+    for (uint64_t now = SDL_GetPerformanceCounter(); now < deadline; now = SDL_GetPerformanceCounter()) {
+        const double left = static_cast<double>(deadline - now) / frequency;
+        if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
+    }
+}
+
+double FrameClock::Now()
+{
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}

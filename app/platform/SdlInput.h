@@ -1,0 +1,29 @@
+// SdlInput — the engine's input source on SDL: pumps the window's events once per frame and turns the mouse, the
+// primary finger and the back key (Escape, or the device's back button) into the frame's InputFrame, in game
+// pixels with the origin at the bottom left. Window events (resize, close) are handled here as well.
+#pragma once
+#include <cstdint>
+#include <glm/glm.hpp>
+#include "engine/Input.h"
+
+class Window;
+
+class SdlInput : public InputSource {
+public:
+    explicit SdlInput(Window& window) : mWindow(window) {}
+
+    void Poll(InputFrame& frame) override;
+
+    bool QuitRequested() const { return mQuit; }
+
+private:
+    void Press(InputFrame& frame, glm::vec2 windowPoint);
+    void Move(InputFrame& frame, glm::vec2 windowPoint);
+    void Release(InputFrame& frame, glm::vec2 windowPoint);
+
+    Window& mWindow;
+    bool mQuit = false;
+    bool mMouseDown = false;
+    int64_t mFinger = -1;            // the primary finger while it is down; others are ignored
+    bool mReleaseNextFrame = false;  // a tap shorter than a frame still reads as held for one frame
+};

@@ -1,0 +1,21 @@
+// ProceduralImages — the pictures the game draws without image files: the star field, and simple vector-like
+// icons (disc, heart, gem, shaded ball, rounded panel) drawn from distance functions, antialiased.
+// Every image is RGBA8, rows bottom-up.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+namespace ProceduralImages {
+// A tileable field of stars over faint nebula clouds; alpha carries each star's twinkle phase.
+Image StarField(int size, uint32_t seed);
+Image Disc(int size);            // white, soft-edged
+Image Heart(int size);           // white heart with a darker rim, to be tinted
+Image Gem(int size);             // cyan faceted diamond
+Image Ball(int size);            // a shaded white sphere, to be tinted with the ball's colour
+Image Panel(int size, float radius);   // white rounded square for 9-slice-free panels and bars
+}

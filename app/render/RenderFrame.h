@@ -1,0 +1,72 @@
+// RenderFrame — everything one frame draws, gathered from the scene as plain values: the backdrop, the lit
+// meshes, the blob shadows and the billboards (particles, sparkles). The renderer only reads it.
+#pragma once
+#include <cstdint>
+#include <vector>
+#include <glm/glm.hpp>
+
+class GpuMesh;
+class GlTexture;
+
+struct RenderFrame {
+    struct Mesh {
+        const GpuMesh* mesh = nullptr;
+        glm::mat4 model{1.0f};
+        glm::vec4 tint{1.0f};
+        glm::vec3 emission{0.0f};
+        bool fog = true;
+    };
+    struct Shadow {
+        glm::vec3 position{0.0f};   // on the ground under the object
+        float radius = 0.5f;
+        float alpha = 0.35f;
+    };
+    struct Billboard {
+        enum class SHAPE : int32_t { DISC, GLOW, SPARKLE };
+        glm::vec3 position{0.0f};
+        float size = 0.1f;          // world units across
+        glm::vec4 color{1.0f};
+        SHAPE shape = SHAPE::DISC;
+        bool additive = false;
+    };
+    struct Camera {
+        glm::mat4 view{1.0f};
+        glm::mat4 projection{1.0f};
+        glm::vec3 position{0.0f};
+    };
+    struct Backdrop {
+        bool visible = true;
+        glm::vec4 hsvaAdjust{0.0f};         // the star material's "_HSVAAdjust"
+        glm::vec3 zenith{0.10f, 0.05f, 0.28f};
+        glm::vec3 horizon{0.95f, 0.50f, 0.55f};
+        glm::vec3 ground{0.55f, 0.30f, 0.45f};
+        float horizonY = 0.62f;             // screen height fraction of the horizon
+        float scroll = 0.0f;
+        const GlTexture* picture = nullptr;  // the simple backdrop, drawn instead of the sky when set
+        glm::vec4 pictureTint{1.0f};
+    };
+
+    Camera camera;
+    Backdrop backdrop;
+    std::vector<Billboard> backdropParticles;   // drawn over the backdrop, without fog, before the world
+    glm::vec3 lightDirection{0.35f, -0.8f, 0.45f};
+    glm::vec3 lightColor{1.0f, 0.93f, 0.85f};
+    glm::vec3 skyAmbient{0.55f, 0.52f, 0.75f};
+    glm::vec3 groundAmbient{0.35f, 0.25f, 0.30f};
+    glm::vec3 fogColor{0.95f, 0.5f, 0.55f};
+    glm::vec2 fogRange{28.0f, 72.0f};
+    bool fog = true;
+    float time = 0.0f;
+
+    std::vector<Mesh> meshes;
+    std::vector<Shadow> shadows;
+    std::vector<Billboard> billboards;
+
+    void Clear()
+    {
+        meshes.clear();
+        shadows.clear();
+        billboards.clear();
+        backdropParticles.clear();
+    }
+};

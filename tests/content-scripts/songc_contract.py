@@ -5,6 +5,7 @@ usage: python3 songc_contract.py SONGC WORKDIR
 """
 import json
 import os
+import shutil
 import struct
 import subprocess
 import sys
@@ -39,7 +40,8 @@ def small_midi():
 
 def main():
     tool, work = sys.argv[1], Path(sys.argv[2])
-    work.mkdir(parents=True, exist_ok=True)
+    shutil.rmtree(work, ignore_errors=True)  # an output left by an earlier run must not count
+    work.mkdir(parents=True)
     midi = work / "small.mid"
     midi.write_bytes(small_midi())
     stored = work / "small.bin"

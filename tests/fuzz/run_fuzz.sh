@@ -6,7 +6,8 @@ fuzzer=$1 seconds=$2 work=$3
 shift 3
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 mkdir -p "$work/corpus" "$work/seeds" "$work/artifacts"
-python3 "$here/seeds.py" "$work/seeds"
+py=$(command -v /usr/bin/python3 || command -v python3)
+"$py" "$here/seeds.py" "$work/seeds"
 # One line of stats at the end: runs, coverage, corpus. A finding leaves its input in artifacts/ and fails.
 "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
     -dict="$here/content.dict" -artifact_prefix="$work/artifacts/" "$@" "$work/corpus" "$work/seeds" 2>"$work/fuzz.log" || {

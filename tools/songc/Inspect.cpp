@@ -140,7 +140,7 @@ int RunInspect(int argc, char** argv)
                 }
             }
             allEvents += track.midiEvents.size();
-            std::printf("track %zu%s%s%s: %zu events, %u note-ons, %llu ticks long%s%s\n", t,
+            std::printf("track %zu%s%s%s: %zu events, %u note-on messages, %llu ticks long%s%s\n", t,
                         track.trackName.empty() ? "" : " \"", track.trackName.c_str(), track.trackName.empty() ? "" : "\"",
                         track.midiEvents.size(), track.notesPlayed,
                         static_cast<unsigned long long>(track.midiEvents.empty() ? 0 : track.midiEvents.back()->deltaTimeFromStart),

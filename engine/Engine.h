@@ -14,11 +14,24 @@
 #include "engine/FrameDriver.h"        // one frame in order
 #include "engine/Notification.h"       // class-wide subscriber lists
 #include "engine/Application.h"        // running flag, platform, quit
+#include "engine/tween/Tweens.h"       // values, colours, volume, shake, punch, move over time; pooled
 
 // Input and view
 #include "engine/Input.h"              // pointer and back key, scripted source
 #include "engine/Screen.h"             // drawable size
 #include "engine/Camera.h"             // perspective camera, screen rays
+#include "engine/Animator.h"           // keyframed clips switched by named triggers
+
+// Physics and render data (the app draws these; no graphics here)
+#include "engine/physics/Collider.h"   // box and sphere trigger volumes
+#include "engine/physics/Physics.h"    // enter contacts, once per overlap
+#include "engine/render/Mesh.h"        // positions, normals, colours, indices
+#include "engine/render/MeshBuilder.h" // flat-shaded primitives
+#include "engine/render/ProceduralMesh.h"  // rocks, logs, gems, animals, meteors
+#include "engine/render/Material.h"    // named properties ("_Color", "_HSVAAdjust")
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h" // fog and ambient light
 
 // Values
 #include "engine/Color.h"

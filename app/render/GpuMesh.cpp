@@ -17,12 +17,14 @@ GpuMesh::~GpuMesh()
     if (mVao) glDeleteVertexArrays(1, &mVao);
 }
 
-void GpuMesh::Upload(std::span<const glm::vec3> positions, std::span<const glm::vec4> colors,
-                     std::span<const uint32_t> indices)
+void GpuMesh::Upload(const Mesh& mesh)
 {
-    std::vector<Vertex> vertices(positions.size());
-    for (size_t i = 0; i < positions.size(); ++i)
-        vertices[i] = {positions[i], i < colors.size() ? colors[i] : glm::vec4(1.0f)};
+    const std::vector<uint32_t>& indices = mesh.indices;
+    std::vector<Vertex> vertices(mesh.positions.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const Color c = i < mesh.colors.size() ? mesh.colors[i] : Color::White();
+        vertices[i] = {mesh.positions[i], glm::vec4(c.r, c.g, c.b, c.a)};
+    }
     if (!mVao) {
         glGenVertexArrays(1, &mVao);
         glGenBuffers(1, &mVbo);
@@ -38,7 +40,7 @@ void GpuMesh::Upload(std::span<const glm::vec3> positions, std::span<const glm::
     mIndexed = !indices.empty();
     if (mIndexed) {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mIbo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size_bytes()), indices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(), GL_STATIC_DRAW);
         mCount = static_cast<int>(indices.size());
     } else {
         mCount = static_cast<int>(vertices.size());

@@ -1,8 +1,7 @@
-// GpuMesh — a mesh's positions, per-vertex colours and triangle indices in GL buffers.
+// GpuMesh — an engine Mesh's positions, per-vertex colours and triangle indices in GL buffers.
 #pragma once
 #include <cstdint>
-#include <span>
-#include <glm/glm.hpp>
+#include "engine/render/Mesh.h"
 
 class GpuMesh {
 public:
@@ -11,8 +10,9 @@ public:
     GpuMesh(const GpuMesh&) = delete;
     GpuMesh& operator=(const GpuMesh&) = delete;
 
-    // Colours may be empty (white); indices may be empty (every three vertices are a triangle).
-    void Upload(std::span<const glm::vec3> positions, std::span<const glm::vec4> colors, std::span<const uint32_t> indices);
+    // Missing colours read white; without indices every three vertices are a triangle. Normals are not needed:
+    // the lit shader takes each face's normal from the screen-space derivatives of its position.
+    void Upload(const Mesh& mesh);
     void Draw() const;
     bool IsEmpty() const { return mCount == 0; }
 

@@ -48,7 +48,10 @@ struct RenderFrame {
 
     Camera camera;
     Backdrop backdrop;
-    std::vector<Billboard> backdropParticles;   // drawn over the backdrop, without fog, before the world
+    // The background layer, seen by its own camera without fog, before the world.
+    Camera backdropCamera;
+    std::vector<Mesh> backdropMeshes;
+    std::vector<Billboard> backdropParticles;
     glm::vec3 lightDirection{0.35f, -0.8f, 0.45f};
     glm::vec3 lightColor{1.0f, 0.93f, 0.85f};
     glm::vec3 skyAmbient{0.55f, 0.52f, 0.75f};
@@ -68,5 +71,6 @@ struct RenderFrame {
         shadows.clear();
         billboards.clear();
         backdropParticles.clear();
+        backdropMeshes.clear();
     }
 };

@@ -71,10 +71,15 @@ void Renderer::Draw(const RenderFrame& frame, const PixelRect& viewport, glm::iv
 
     const glm::mat4 viewProj = frame.camera.projection * frame.camera.view;
     DrawBackdrop(frame, static_cast<float>(viewport.width) / static_cast<float>(viewport.height));
-    DrawBillboards(frame.backdropParticles, frame, viewProj, false);
-    DrawMeshes(frame, viewProj);
+    if (!frame.backdropMeshes.empty() || !frame.backdropParticles.empty()) {
+        DrawMeshes(frame.backdropMeshes, frame, frame.backdropCamera, false);
+        DrawBillboards(frame.backdropParticles, frame, frame.backdropCamera, false);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);     // the world is always in front of its backdrop
+    }
+    DrawMeshes(frame.meshes, frame, frame.camera, frame.fog);
     DrawShadows(frame, viewProj);
-    DrawBillboards(frame.billboards, frame, viewProj, frame.fog);
+    DrawBillboards(frame.billboards, frame, frame.camera, frame.fog);
     glDisable(GL_SCISSOR_TEST);
 }
 
@@ -117,26 +122,28 @@ void Renderer::DrawBackdrop(const RenderFrame& frame, float aspect)
     glBindVertexArray(0);
 }
 
-void Renderer::DrawMeshes(const RenderFrame& frame, const glm::mat4& viewProj)
+void Renderer::DrawMeshes(const std::vector<RenderFrame::Mesh>& meshes, const RenderFrame& frame,
+                          const RenderFrame::Camera& camera, bool fog)
 {
+    if (meshes.empty()) return;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);   // the flat normal faces the eye, so either winding shades right
     glDisable(GL_BLEND);
     mLit.Use();
-    mLit.Set("uViewProj", viewProj);
-    mLit.Set("uCameraPos", frame.camera.position);
+    mLit.Set("uViewProj", camera.projection * camera.view);
+    mLit.Set("uCameraPos", camera.position);
     mLit.Set("uLightDir", glm::normalize(frame.lightDirection));
     mLit.Set("uLightColor", frame.lightColor);
     mLit.Set("uSkyAmbient", frame.skyAmbient);
     mLit.Set("uGroundAmbient", frame.groundAmbient);
     mLit.Set("uRim", 0.25f);
-    bool fogOn = true;
-    SetFog(mLit, frame, frame.fog);
-    for (const RenderFrame::Mesh& m : frame.meshes) {
+    bool fogOn = fog;
+    SetFog(mLit, frame, fog);
+    for (const RenderFrame::Mesh& m : meshes) {
         if (!m.mesh || m.mesh->IsEmpty()) continue;
-        const bool wantFog = frame.fog && m.fog;
+        const bool wantFog = fog && m.fog;
         if (wantFog != fogOn) {
             mLit.Set("uFogOn", wantFog ? 1.0f : 0.0f);
             fogOn = wantFog;
@@ -183,18 +190,18 @@ void Renderer::DrawShadows(const RenderFrame& frame, const glm::mat4& viewProj)
 }
 
 void Renderer::DrawBillboards(const std::vector<RenderFrame::Billboard>& billboards, const RenderFrame& frame,
-                              const glm::mat4& viewProj, bool fog)
+                              const RenderFrame::Camera& camera, bool fog)
 {
     if (billboards.empty()) return;
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     mBillboard.Use();
-    mBillboard.Set("uViewProj", viewProj);
-    mBillboard.Set("uCameraPos", frame.camera.position);
+    mBillboard.Set("uViewProj", camera.projection * camera.view);
+    mBillboard.Set("uCameraPos", camera.position);
     SetFog(mBillboard, frame, fog);
-    const glm::vec3 right{frame.camera.view[0][0], frame.camera.view[1][0], frame.camera.view[2][0]};
-    const glm::vec3 up{frame.camera.view[0][1], frame.camera.view[1][1], frame.camera.view[2][1]};
+    const glm::vec3 right{camera.view[0][0], camera.view[1][0], camera.view[2][0]};
+    const glm::vec3 up{camera.view[0][1], camera.view[1][1], camera.view[2][1]};
     // Two passes: blended particles first, then the additive glows over them.
     for (int pass = 0; pass < 2; ++pass) {
         const bool additive = pass == 1;

@@ -30,10 +30,11 @@ private:
         glm::vec3 shape;
     };
     void DrawBackdrop(const RenderFrame& frame, float aspect);
-    void DrawMeshes(const RenderFrame& frame, const glm::mat4& viewProj);
+    void DrawMeshes(const std::vector<RenderFrame::Mesh>& meshes, const RenderFrame& frame,
+                    const RenderFrame::Camera& camera, bool fog);
     void DrawShadows(const RenderFrame& frame, const glm::mat4& viewProj);
     void DrawBillboards(const std::vector<RenderFrame::Billboard>& billboards, const RenderFrame& frame,
-                        const glm::mat4& viewProj, bool fog);
+                        const RenderFrame::Camera& camera, bool fog);
     void SetFog(GlProgram& program, const RenderFrame& frame, bool on);
     void FlushBillboards(bool additive);
 

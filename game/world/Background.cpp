@@ -1,6 +1,7 @@
 #include "game/world/Background.h"
 
 #include <algorithm>
+#include <utility>
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
@@ -58,16 +59,16 @@ void Background::DoPraticleZoom(float strength)
     if (mParticleSystem) {
         const size_t max = static_cast<size_t>(std::max(mParticleSystem->MaxParticles, 0));
         if (mParticles.capacity() < max) mParticles.reserve(max);
-        const std::span<const ParticleSystem::Particle> live = mParticleSystem->GetParticles();
+        const std::span<const ParticleSystem::Particle> live = std::as_const(*mParticleSystem).GetParticles();
         mParticles.assign(live.begin(), live.end());
-        for (const ParticleSystem::Particle& p : mParticles) mParticlesSize.push_back(p.size);
+        for (const ParticleSystem::Particle& p : mParticles) mParticlesSize.push_back(p.startSize);
     }
     mParticleZoomStrength = strength;
     if (mDog)
         if (Dog* dog = mDog->GetComponent<Dog>()) dog->Punch(strength);
 }
 
-void Background::LateUpdate() { StepZoom(); }
+void Background::Update() { StepZoom(); }
 
 void Background::StepZoom()
 {
@@ -77,14 +78,13 @@ void Background::StepZoom()
     const float extra = std::max((mParticleZoomStrength - Config::Remote.Difficult.BallFlyTimeMin) * 0.5f, 0.0f);
     const float left = mParticleZoomTimer->GetTimePercent();
     if (mParticleSystem) {
-        // The system simulates in Update; writing here, after it, is what this frame draws. Particles born or
-        // gone since the zoom began are left as the system has them.
-        const std::span<const ParticleSystem::Particle> live = mParticleSystem->GetParticles();
-        auto* particles = const_cast<ParticleSystem::Particle*>(live.data());
+        // The start size is what the system scales by its size-over-life curve. Particles born or gone since
+        // the zoom began are left as the system has them.
+        const std::span<ParticleSystem::Particle> live = mParticleSystem->GetParticles();
         const size_t n = std::min(live.size(), mParticlesSize.size());
         for (size_t k = 0; k < n; ++k) {
             const float size = mParticlesSize[k];
-            particles[k].size = finished ? size : size + (extra + ZOOM_GROWTH * size) * left;
+            live[k].startSize = finished ? size : size + (extra + ZOOM_GROWTH * size) * left;
         }
     }
     if (finished) mParticleZoomTimer.reset();

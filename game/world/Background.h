@@ -25,7 +25,7 @@ public:
 
     // [SECTION] Life cycle
     void Awake() override;       // builds and shuffles the themes, sets the theme timer
-    void LateUpdate() override;  // the zoom step, after the particles have moved this frame
+    void Update() override;      // the zoom step
 
     // [SECTION] Entry points for the scene
     void SetBackground(int index);
@@ -58,7 +58,7 @@ private:
     void StepZoom();
 
     std::vector<ParticleSystem::Particle> mParticles;  // work buffer, grown to the system's maximum once
-    std::vector<float> mParticlesSize;
+    std::vector<float> mParticlesSize;                 // start sizes when the zoom began
     float mParticleZoomStrength = 0.0f;
     std::optional<Timer> mParticleZoomTimer;
     std::vector<glm::vec4> mThemes;

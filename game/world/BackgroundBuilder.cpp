@@ -84,12 +84,13 @@ BackgroundBuilder::Built BackgroundBuilder::Build(Scene& scene)
     particles->StartSpeed = 0.35f;
     particles->SpeedSpread = 0.6f;
     particles->StartSize = 0.28f;
-    particles->EndSize = 0.28f;
+    particles->EndSizeScale = 1.0f;
     particles->StartColor = {1.0f, 0.9f, 1.0f, 0.55f};
     particles->EndColor = {1.0f, 0.8f, 0.95f, 0.0f};
     particles->Direction = {0.0f, 1.0f, 0.0f};
     particles->SpreadAngle = 60.0f;
     particles->ShapeRadius = 14.0f;
+    particles->Play();          // it woke when it was added, before these settings
 
     GameObject* dog = Make(scene, "Dog", &root->GetTransform(), {-3.2f, -6.5f, 14.0f});
     dog->GetTransform().SetLocalEulerAngles({0.0f, 35.0f, 0.0f});

@@ -7,6 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/world/Background.h"
+#include "game/world/BackgroundBeat.h"
 #include "game/world/Dog.h"
 
 namespace {
@@ -105,5 +106,7 @@ BackgroundBuilder::Built BackgroundBuilder::Build(Scene& scene)
     background->mDog = dog;
     for (int i = 0; i < PICTURE_COUNT; ++i) background->mBackgroundSprites.push_back("Backdrop" + std::to_string(i));
     built.background = background;
+    built.beat = root->AddComponent<BackgroundBeat>();
+    built.beat->Target = background;
     return built;
 }

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 class Background;
+class BackgroundBeat;
 class Camera;
 class Scene;
 
@@ -15,7 +16,8 @@ public:
 
     struct Built {
         Background* background = nullptr;
+        BackgroundBeat* beat = nullptr;
         Camera* camera = nullptr;                     // the session's BGCamera
     };
-    static Built Build(Scene& scene);
+    static Built Build(Scene& scene);     // with a BackgroundBeat on the root, bound to the background
 };

@@ -1,0 +1,32 @@
+// SongMgr — the song list the player chooses from: the catalogue merged with the player's progress and preceded
+// by the imported songs, plus a second, untouched reading of the catalogue. Answers the result screens' choice of
+// the next and the suggested song.
+#pragma once
+#include <string_view>
+#include "engine/Component.h"
+#include "game/data/SongInfo.h"
+
+class SongMgr : public Component {
+public:
+    // Reads the catalogue text twice: into SongList and into SongListDefault, two separate sets of records. A
+    // text that cannot be read leaves both empty, logs why and answers false.
+    bool LoadSong(std::string_view data);
+
+    const SongInfoListPtr& GetSongs() const { return SongList; }
+    // Null, with a log line, for an index outside the list.
+    SongInfoPtr GetSong(int index) const;
+    // Copies the player's state of `song` (lock, score, star, percent, completion, and the tag when not empty)
+    // into the record at `index`; the other fields keep the catalogue's values.
+    void SetSong(int index, const SongInfo& song);
+    SongInfoPtr GetSongDefaultById(std::string_view id) const;
+    int GetSongIndexById(std::string_view id) const;        // 0 when no song has that ID
+    bool IsMySong(std::string_view id) const;               // of the song GetSongIndexById finds
+    SongInfoPtr GetNextSong(int currentSongIndex) const;
+    SongInfoPtr GetSuggestSongs(int currentSongIndex) const;
+    int GetCompleteSongCount() const;
+
+    // The live list: after the profile's start-up the same list object as the profile's Songs.
+    SongInfoListPtr SongList = std::make_shared<SongInfoList>();
+    // Never merged with the profile: a catalogue song's own lock and price.
+    SongInfoListPtr SongListDefault = std::make_shared<SongInfoList>();
+};

@@ -68,6 +68,12 @@ public:
         std::lock_guard<std::mutex> lock(mMutex);
         mRoutes[path] = std::move(route);
     }
+    // What every path without its own route answers (a 404 unless set).
+    void SetFallback(Route route)
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mFallback = std::move(route);
+    }
     std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(mPort) + path; }
     int Port() const { return mPort; }
 
@@ -160,7 +166,10 @@ private:
                 found = true;
             }
         }
-        if (!found) route = Answer(404, "not found");
+        if (!found) {
+            std::lock_guard<std::mutex> lock(mMutex);
+            route = mFallback;
+        }
         if (route.delayBeforeHeaders > 0.0 && !Pause(route.delayBeforeHeaders)) return;
 
         std::string head = "HTTP/1.1 " + std::to_string(route.status) + " X\r\nContent-Length: " +
@@ -180,6 +189,7 @@ private:
     std::thread mAcceptThread;
     mutable std::mutex mMutex;
     std::map<std::string, Route> mRoutes;
+    Route mFallback = Answer(404, "not found");
     std::vector<std::string> mRequests;
     std::vector<std::thread> mConnections;
 };

@@ -1,0 +1,27 @@
+// AubioOnsetAnalysis — OnsetAnalysis with aubio's onset detector. The default settings were tuned on the
+// rendered clips of tools/onset-eval (see its evaluate.py); change them only with that evaluation beside you.
+#pragma once
+#include <string>
+#include "game/content/onset/OnsetAnalysis.h"
+
+class AubioOnsetAnalysis : public OnsetAnalysis {
+public:
+    struct Settings {
+        std::string method;
+        int window;               // FFT size in frames at 44.1 kHz; scaled with the rate
+        int hop;                  // frames between analyses at 44.1 kHz; scaled with the rate
+        float threshold;          // peak-picking threshold: higher finds fewer onsets
+        float silenceDb;          // quieter frames never start an onset
+        float minInterOnset;      // seconds; closer onsets are one
+    };
+    static Settings DefaultSettings();
+
+    AubioOnsetAnalysis() : mSettings(DefaultSettings()) {}
+    explicit AubioOnsetAnalysis(Settings settings) : mSettings(std::move(settings)) {}
+
+    std::vector<Onset> Analyze(const float* mono, size_t frames, int sampleRate, const Progress& progress) const override;
+    const Settings& GetSettings() const { return mSettings; }
+
+private:
+    Settings mSettings;
+};

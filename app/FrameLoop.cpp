@@ -1,9 +1,18 @@
 #include "app/FrameLoop.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
 #include "app/AppFonts.h"
+#include "app/audio/SdlAudioDevice.h"
 #include "app/render/Screenshot.h"
 #include "engine/Engine.h"
+#include "engine/audio/NullAudioDevice.h"
+#include "engine/physics/Physics.h"
+#include "engine/web/Web.h"
+#include "engine/tween/Tweens.h"
+#include "game/core/DoOnMainThread.h"
 
 namespace {
 constexpr float MAX_FRAME_TIME = 0.1f;        // a hitch becomes one short step, not a leap
@@ -20,19 +29,49 @@ bool FrameLoop::Init()
     Window::Settings settings;
     settings.width = mOptions.width;
     settings.height = mOptions.height;
-    settings.offscreen = mOptions.offscreen || (mOptions.demo && !mOptions.realtime);
+    settings.offscreen = mOptions.offscreen || mOptions.demo;
     settings.vsync = mOptions.vsync && !mOptions.demo;
     if (!mWindow.Open(settings)) return false;
-    if (!mRenderer.Init() || !mCanvas.Init()) return false;
+    if (!mRenderer.Init() || !mCanvas.Init() || !mHud.Init()) return false;
     const AppFonts::Paths fonts = AppFonts::Find();
     mFont.Load(fonts.primary, fonts.fallback);
     Random::InitState(mOptions.seed);
     Application::SetPlaying(true);
+    Application::SetTargetFrameRate(-1);
+    Application::SetVSyncCount(mWindow.HasVsync() ? 1 : 0);
+    OpenAudio();
+    if (!mOptions.benchmarkPath.empty()) mTimes.Reserve(60 * 60 * 10);
+    mSessionReady = mSession.Build(mOptions, mViews, mAudio);
+    if (!mSessionReady && mOptions.demo) {
+        std::fprintf(stderr, "tumbleroo: the demo cannot run: the main scene did not build (see the log above)\n");
+        return false;
+    }
+    if (InputSource* bot = mSession.GetBotInput()) mInput = bot;
+    mClock.Tick();
     mRunning = true;
     return true;
 }
 
-bool FrameLoop::IsRunning() const { return mRunning && !Application::QuitRequested(); }
+bool FrameLoop::OpenAudio()
+{
+    // The demo at full speed runs faster than any sound card: a null device consumes exactly each frame's time.
+    if (mOptions.demo && !mOptions.realtime) {
+        mNullAudio = std::make_unique<NullAudioDevice>();
+        mAudio = mNullAudio.get();
+        return true;
+    }
+    mSdlAudio = std::make_unique<SdlAudioDevice>();
+    if (mSdlAudio->Open()) {
+        mAudio = mSdlAudio.get();
+        return true;
+    }
+    mSdlAudio.reset();
+    mNullAudio = std::make_unique<NullAudioDevice>();
+    mAudio = mNullAudio.get();
+    return false;
+}
+
+bool FrameLoop::IsRunning() const { return mRunning && !Application::QuitRequested() && !mSession.IsOver(); }
 
 float FrameLoop::NextFrameTime()
 {
@@ -41,20 +80,35 @@ float FrameLoop::NextFrameTime()
     return std::min(static_cast<float>(measured), MAX_FRAME_TIME);
 }
 
+// One frame, in the engine's frame order (engine/FrameDriver.cpp).
 void FrameLoop::RunFrame()
 {
-    Input::BeginFrame(&mSdlInput);          // SDL events become this frame's input
-    Time::Advance(NextFrameTime());
+    mFrameStart = FrameClock::Now();
+    Input::BeginFrame(mInput);              // SDL events, or the demo's bot, become this frame's input
+    Time::Advance(mFrameTime = NextFrameTime());
+    AdvanceAudio();                         // the null device hears exactly the frame's time
+    DoOnMainThread::RunQueued();            // worker results land before anyone reads them
+    Web::Poll();
     RunFixedSteps();                        // each step reports trigger contacts once
     SceneManager::RunUpdate();
     Routines::ResumeAfterUpdate();          // `co_await NextFrame()` wakes here
+    Tweens::Step();
     SceneManager::RunLateUpdate();          // the camera follows a ball that has moved
     SceneManager::RunDestroyPending();
+    mSession.AfterFrame(mFrameTime);        // the end of a run leads to the next song (or ends the demo)
+    mViews.Update(Time::UnscaledDeltaTime());
+    mLogicEnd = FrameClock::Now();
     DrawScene();
     DrawOverlay();
     TakeScreenshots();                      // after drawing, before the swap: the back buffer holds the frame
     Routines::ResumeAtEndOfFrame();
     mWindow.Swap();
+    Pace();                                 // sleeps to the target frame rate when nothing else paces the loop
+}
+
+void FrameLoop::AdvanceAudio()
+{
+    if (mNullAudio) mNullAudio->Advance(mFrameTime);
 }
 
 void FrameLoop::RunFixedSteps()
@@ -67,13 +121,14 @@ void FrameLoop::RunFixedSteps()
         mFixedAccumulator -= step;
         ++steps;
         SceneManager::RunFixedUpdate();
+        Physics::Step();                    // trigger contacts, reported once per overlap
     }
     if (steps == MAX_FIXED_STEPS_PER_FRAME) mFixedAccumulator = 0.0;
 }
 
 void FrameLoop::DrawScene()
 {
-    mFrame.time = static_cast<float>(Time::UnscaledTime());
+    mSceneView.Gather(mFrame);
     mRenderer.Draw(mFrame, mWindow.GameViewport(), mWindow.DrawableSize());
 }
 
@@ -85,24 +140,80 @@ void FrameLoop::DrawOverlay()
         mFont.ClearFaces();       // glyphs are baked at the pixel size they are drawn at
         mLastCanvasScale = scale;
     }
+    mViews.SetCanvasScale(scale);
+    glViewport(vp.x, vp.y, vp.width, vp.height);
     mCanvas.Begin({static_cast<float>(vp.width), static_cast<float>(vp.height)}, scale);
-    mCanvas.Text(mFont, "Tumbleroo", {540.0f, 1700.0f}, 110.0f, Color::White(), Canvas2D::ALIGN::CENTER);
+    if (mSessionReady) {
+        mHud.Draw(mCanvas, mFont, mViews, mSession.GetBallColor(), static_cast<float>(Time::UnscaledTime()));
+    } else {
+        mCanvas.Text(mFont, "TUMBLEROO", {540.0f, 1500.0f}, 130.0f, Color::White(), Canvas2D::ALIGN::CENTER);
+        mCanvas.Text(mFont, "the road is still being built", {540.0f, 1380.0f}, 54.0f, {1, 1, 1, 0.85f},
+                     Canvas2D::ALIGN::CENTER);
+    }
     mCanvas.End();
 }
 
 void FrameLoop::TakeScreenshots()
 {
-    const double now = Time::UnscaledTime();
+    const float songTime = mSessionReady ? mSession.SongTime() : static_cast<float>(Time::UnscaledTime());
     for (AppOptions::Screenshot& shot : mOptions.screenshots)
-        if (shot.at >= 0.0f && now >= shot.at) {
+        if (shot.at >= 0.0f && songTime >= shot.at) {
             Screenshot::WritePng(shot.path, mWindow.DrawableSize());
             shot.at = -1.0f;
         }
 }
 
+void FrameLoop::Pace()
+{
+    double end = FrameClock::Now();
+    if (!mOptions.benchmarkPath.empty()) {
+        glFinish();               // llvmpipe draws when flushed: the render time includes the rasterising
+        end = FrameClock::Now();
+        mTimes.Add({static_cast<float>((mLogicEnd - mFrameStart) * 1000.0), static_cast<float>((end - mLogicEnd) * 1000.0),
+                    static_cast<float>((end - mFrameStart) * 1000.0)});
+    }
+    if (mOptions.demo && !mOptions.realtime) return;
+    // The game asks for its own pacing (the session controller: no vsync, 60 frames per second).
+    const int interval = Application::VSyncCount() > 0 ? 1 : 0;
+    if (interval != mSwapInterval) {
+        SDL_GL_SetSwapInterval(interval);
+        mSwapInterval = interval;
+    }
+    const int target = Application::TargetFrameRate();
+    if (interval == 0) mClock.WaitForFrame(target > 0 ? target : 60);
+}
+
+void FrameLoop::PrintDemoResult() const
+{
+    const GameSession::Result& r = mSession.GetResult();
+    std::printf("{\"song\":\"%s\",\"difficulty\":%d,\"result\":\"%s\",\"score\":%d,\"maxCombo\":%d,\"diamonds\":%d,"
+                "\"livesLeft\":%d,\"notes\":%d,\"frames\":%lld,\"syncMsMax\":%.1f}\n",
+                r.song.c_str(), r.difficulty, r.won ? "win" : "lose", r.score, r.maxCombo, r.diamonds, r.livesLeft,
+                r.notes, static_cast<long long>(r.frames), r.syncMsMax);
+    std::fflush(stdout);
+}
+
 int FrameLoop::Shutdown()
 {
+    int code = 0;
+    if (!mOptions.benchmarkPath.empty() && !mTimes.IsEmpty()) {
+        mTimes.WriteCsv(mOptions.benchmarkPath);
+        const FrameTimes::Summary s = mTimes.Summarise();
+        std::fprintf(stderr,
+                     "frames %d in %.1f s: %.1f fps, frame p50 %.2f ms p99 %.2f ms; logic mean %.2f p99 %.2f ms; "
+                     "render mean %.2f p99 %.2f ms\n",
+                     s.frames, s.seconds, s.fps, s.p50FrameMs, s.p99FrameMs, s.meanLogicMs, s.p99LogicMs, s.meanRenderMs,
+                     s.p99RenderMs);
+    }
+    if (mOptions.demo) {
+        if (mSession.IsOver()) PrintDemoResult();
+        else code = 1;      // interrupted before the run ended
+    }
     Application::SetPlaying(false);
+    SceneManager::UnloadAll();
+    Routines::Clear();
+    Tweens::Clear();
+    mSdlAudio.reset();
     mWindow.Close();
-    return 0;
+    return code;
 }

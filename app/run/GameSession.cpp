@@ -1,0 +1,226 @@
+#include "app/run/GameSession.h"
+
+#include <algorithm>
+#include <cmath>
+#include "app/AppOptions.h"
+#include "app/run/AppViews.h"
+#include "engine/Camera.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Paths.h"
+#include "engine/Scene.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/GameEventBus.h"
+#include "game/assets/StreamingAssetLoader.h"
+#include "game/config/Config.h"
+#include "game/data/ProfileMgr.h"
+#include "game/data/ShopMgr.h"
+#include "game/data/SongMgr.h"
+#include "game/data/TextResource.h"
+#include "game/session/GameMgr.h"
+#include "game/world/BackgroundBuilder.h"
+#include "game/world/BackgroundBeat.h"
+#include "game/world/Character.h"
+#include "game/world/ObjectMgr.h"
+#include "game/world/Obstacle.h"
+
+struct GameSession::Parts {
+    ::Scene* scene = nullptr;
+    GameMgr* game = nullptr;
+    ObjectMgr* objects = nullptr;
+    SongMgr* songs = nullptr;
+    ProfileMgr* profile = nullptr;
+    ShopMgr* shop = nullptr;
+    BackgroundBeat* background = nullptr;
+    AudioSource* audio = nullptr;
+    std::unique_ptr<InputSource> bot;
+};
+
+namespace {
+// The first song the player may play: the catalogue's first unlocked one.
+int FirstUnlocked(const SongMgr& songs)
+{
+    const SongInfoListPtr& list = songs.GetSongs();
+    if (!list) return -1;
+    for (size_t i = 0; i < list->size(); ++i)
+        if ((*list)[i] && !(*list)[i]->Locked) return static_cast<int>(i);
+    return list->empty() ? -1 : 0;
+}
+}
+
+GameSession::GameSession() = default;
+
+GameSession::~GameSession()
+{
+    if (mBeatToken) Obstacle::onBeat.Unsubscribe(mBeatToken);
+}
+
+bool GameSession::Build(const AppOptions& options, AppViews& views, const AudioDevice* device)
+{
+    mViews = &views;
+    mDevice = device;
+    mDemo = options.demo;
+    mOnce = options.demo || options.once;
+    mDifficulty = options.difficulty;
+    mScene = std::make_unique<Parts>();
+    Config::RemoteDefault = Config::Remote;
+
+    Parts& s = *mScene;
+    s.scene = &SceneManager::LoadScene("Main");
+    ::Scene& scene = *s.scene;
+
+    // The runner world: camera and its target, road, runner, spawner with its twelve templates.
+    BuildWorld(scene, options);
+    const BackgroundBuilder::Built backdrop = BackgroundBuilder::Build(scene);
+    s.background = backdrop.beat;
+
+    // Catalogue and profile.
+    GameObject* data = scene.CreateGameObject("Data");
+    s.songs = data->AddComponent<SongMgr>();
+    s.shop = data->AddComponent<ShopMgr>();
+    s.profile = data->AddComponent<ProfileMgr>();
+    s.profile->SongMgr = s.songs;
+    s.profile->ShopMgr = s.shop;
+    const std::optional<std::string> catalogue = TextResource::Load("Songs");
+    if (!catalogue || !s.songs->LoadSong(*catalogue)) {
+        Log::Error("GameSession: no song catalogue in ", Paths::AssetsFolder());
+        return false;
+    }
+    s.profile->Init();
+
+    // The session controller; its audio source plays the song.
+    GameObject* session = scene.CreateGameObject("GameMgr");
+    s.audio = session->AddComponent<AudioSource>();
+    s.game = session->AddComponent<GameMgr>();
+    s.objects = scene.FindObjectOfType<ObjectMgr>(true);
+    s.game->MainCamera = Camera::Main();
+    s.game->TargetCamera = mTargetCamera;
+    s.game->BGCamera = backdrop.camera;
+    s.game->MainCharacter = scene.FindObjectOfType<Character>(true);
+    s.game->ObjectMgr = s.objects;
+    s.game->SongMgr = s.songs;
+    s.game->ShopMgr = s.shop;
+    s.game->ProfileMgr = s.profile;
+    s.game->MainAudio = s.audio;
+    if (s.objects) s.objects->MainAudio = s.audio;
+    s.game->SetViews(&views);
+    StreamingAssetLoader::Instance();
+    if (!s.objects || !s.game->MainCharacter || !s.game->MainCamera) {
+        Log::Error("GameSession: the world has no spawner, runner or main camera");
+        return false;
+    }
+
+    // The song: the one asked for, else the first unlocked one.
+    mSongIndex = options.songId.empty() ? FirstUnlocked(*s.songs) : s.songs->GetSongIndexById(options.songId);
+    if (!options.songId.empty() && (mSongIndex < 0 || s.songs->GetSong(mSongIndex)->ID != options.songId)) {
+        Log::Error("GameSession: no song with the ID '", options.songId, "' in the catalogue");
+        return false;
+    }
+    if (mSongIndex < 0) {
+        Log::Error("GameSession: the catalogue has no songs");
+        return false;
+    }
+    mBeatToken = Obstacle::onBeat.Subscribe([this](Obstacle& obstacle) { OnBeat(obstacle); });
+    StartSong();
+    return true;
+}
+
+InputSource* GameSession::GetBotInput() const { return mScene ? mScene->bot.get() : nullptr; }
+
+void GameSession::StartSong()
+{
+    Parts& s = *mScene;
+    const SongInfoPtr song = s.songs->GetSong(mSongIndex);
+    // A difficulty from the command line replaces the catalogue's for this run of the game only.
+    if (mDifficulty >= 0 && song) song->Difficulty = mDifficulty;
+    if (s.background && song) s.background->ShowForSong(song->Background);
+    mRunEnded = false;
+    mResultTime = 0.0f;
+    mViews->ClearRun();
+    mResult = {};
+    mResult.song = song ? song->ID : std::string();
+    mResult.difficulty = song ? song->Difficulty : 0;
+    mSyncCount = 0;
+    mSyncSum = 0.0;
+    s.game->SetSongIndex(mSongIndex);
+    s.game->SetSongLocation("app");
+    s.game->Init();
+}
+
+void GameSession::OnBeat(Obstacle& obstacle)
+{
+    AudioSource* audio = mScene ? mScene->audio : nullptr;
+    if (!audio || !audio->IsPlaying()) return;
+    // What has been heard: the device's play position less what still waits in its buffer.
+    const double heard = audio->GetTime() - (mDevice ? mDevice->GetLatency() : 0.0);
+    const double gapMs = std::abs(heard - obstacle.GetNoteData().timeAppear) * 1000.0;
+    mResult.syncMsMax = std::max(mResult.syncMsMax, gapMs);
+    mSyncSum += gapMs;
+    ++mSyncCount;
+}
+
+void GameSession::AfterFrame(float unscaledDeltaTime)
+{
+    if (!mScene || mOver) return;
+    Parts& s = *mScene;
+    ++mResult.frames;
+    mResult.maxCombo = std::max(mResult.maxCombo, s.game->GetCombo());
+    OnEvents();
+    if (s.game->GetState() == GameMgr::STATE::INGAME_LOAD_FAIL && !mRunEnded) {
+        Log::Error("GameSession: the song '", mResult.song, "' did not load");
+        mRunEnded = true;
+    }
+    if (!mRunEnded) return;
+    mResultTime += unscaledDeltaTime;
+    if (mOnce) {
+        mOver = true;
+        return;
+    }
+    if (mResultTime >= NEXT_SONG_DELAY) {
+        const SongInfoPtr next = s.songs->GetNextSong(mSongIndex);
+        mSongIndex = next ? s.songs->GetSongIndexById(next->ID) : 0;
+        StartSong();
+    }
+}
+
+void GameSession::OnEvents()
+{
+    Parts& s = *mScene;
+    mViews->TakeEvents(mEvents);
+    for (const std::string& event : mEvents) {
+        if (event == "select_song") {
+            s.game->Init();
+        } else if (event == "you_win" && !mRunEnded) {
+            // The result view: the run is over, won or lost.
+            mRunEnded = true;
+            mResult.won = s.game->GetLife() > 0;
+            mResult.score = s.game->GetScore();
+            mResult.diamonds = s.game->GetDiamondReward();
+            mResult.livesLeft = s.game->GetLife();
+            mResult.notes = s.objects->GetNoteTotal();
+            mResult.syncMsMean = mSyncCount ? mSyncSum / mSyncCount : 0.0;
+        } else if (event == "you_lose" || event == "check_reward") {
+            s.game->NoThanks();       // no continue video and no ball reward without the screens
+        }
+        GameEventBus::Send(event);
+    }
+}
+
+float GameSession::SongTime() const
+{
+    if (!mScene || !mScene->objects) return -1.0f;
+    const GameMgr::STATE state = mScene->game->GetState();
+    if (state != GameMgr::STATE::INGAME_PLAYING && state != GameMgr::STATE::INGAME_LOSE &&
+        state != GameMgr::STATE::INGAME_RESULT && state != GameMgr::STATE::INGAME_REWARD)
+        return -1.0f;
+    return mScene->objects->GetCurrentTime();
+}
+
+Color GameSession::GetBallColor() const { return {1.0f, 0.62f, 0.28f, 1.0f}; }
+
+void GameSession::BuildWorld(::Scene& /*scene*/, const AppOptions& /*options*/)
+{
+    // The shared main-scene builder of the runner world goes here once it lands; until then Build reports
+    // that the world is missing.
+}

@@ -1,0 +1,81 @@
+// GameSession — the app's run of the game until the screens exist: builds the main scene (the runner world, the
+// background, the session controller, the catalogue and the profile), starts the chosen song, moves on to the
+// next one after each run, and in the demo stops after one run and keeps its result.
+//
+// The session controller sends its game events to AppViews; this class plays the listener's part for the few
+// that lead somewhere without a menu ("select_song" starts the run, "you_win" ends it).
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+#include "engine/Color.h"
+
+struct AppOptions;
+class AppViews;
+class AudioDevice;
+class BackgroundBeat;
+class GameMgr;
+class InputSource;
+class Obstacle;
+class ObjectMgr;
+class Scene;
+class Transform;
+
+class GameSession {
+public:
+    static constexpr float NEXT_SONG_DELAY = 3.0f;    // seconds the result stays before the next song starts
+
+    struct Result {
+        std::string song;
+        int difficulty = 0;
+        bool won = false;
+        int score = 0;
+        int maxCombo = 0;
+        int diamonds = 0;
+        int livesLeft = 0;
+        int notes = 0;
+        int64_t frames = 0;
+        double syncMsMax = 0.0;       // largest |heard audio time − note time| at an obstacle's arrival
+        double syncMsMean = 0.0;
+    };
+
+    GameSession();
+    ~GameSession();
+
+    // False with a log line when the scene cannot be built (no catalogue, no playable song).
+    bool Build(const AppOptions& options, AppViews& views, const AudioDevice* device);
+    // The bot's input in the demo, or null: the app feeds it to the engine instead of SDL's.
+    InputSource* GetBotInput() const;
+    // After the frame's scene passes: reacts to the session's events, counts the demo.
+    void AfterFrame(float unscaledDeltaTime);
+    bool IsOver() const { return mOver; }
+    const Result& GetResult() const { return mResult; }
+    // Seconds of the song clock (negative before the first note's lead-in), or -1 when no run plays.
+    float SongTime() const;
+    Color GetBallColor() const;
+
+private:
+    void BuildWorld(::Scene& scene, const AppOptions& options);
+    void StartSong();
+    void OnBeat(Obstacle& obstacle);
+    void OnEvents();
+
+    struct Parts;
+    std::unique_ptr<Parts> mScene;
+    Transform* mTargetCamera = nullptr;
+    AppViews* mViews = nullptr;
+    const AudioDevice* mDevice = nullptr;
+    bool mDemo = false;
+    bool mOnce = false;
+    bool mOver = false;
+    bool mRunEnded = false;
+    float mResultTime = 0.0f;
+    int mSongIndex = 0;
+    int mDifficulty = -1;
+    int mBeatToken = 0;
+    int mSyncCount = 0;
+    double mSyncSum = 0.0;
+    Result mResult;
+    std::vector<std::string> mEvents;
+};

@@ -37,9 +37,11 @@ struct RenderFrame {
     struct Backdrop {
         bool visible = true;
         glm::vec4 hsvaAdjust{0.0f};         // the star material's "_HSVAAdjust"
-        glm::vec3 zenith{0.10f, 0.05f, 0.28f};
-        glm::vec3 horizon{0.95f, 0.50f, 0.55f};
-        glm::vec3 ground{0.55f, 0.30f, 0.45f};
+        // Magenta-pink at rest, so that the themes' hue turns (-135, -95 and -35 degrees) land on blue, violet
+        // and rose night skies.
+        glm::vec3 zenith{0.26f, 0.04f, 0.20f};
+        glm::vec3 horizon{1.0f, 0.56f, 0.62f};
+        glm::vec3 ground{0.50f, 0.22f, 0.36f};
         float horizonY = 0.62f;             // screen height fraction of the horizon
         float scroll = 0.0f;
         const GlTexture* picture = nullptr;  // the simple backdrop, drawn instead of the sky when set
@@ -53,9 +55,9 @@ struct RenderFrame {
     std::vector<Mesh> backdropMeshes;
     std::vector<Billboard> backdropParticles;
     glm::vec3 lightDirection{0.35f, -0.8f, 0.45f};
-    glm::vec3 lightColor{1.0f, 0.93f, 0.85f};
-    glm::vec3 skyAmbient{0.55f, 0.52f, 0.75f};
-    glm::vec3 groundAmbient{0.35f, 0.25f, 0.30f};
+    glm::vec3 lightColor{0.80f, 0.74f, 0.66f};
+    glm::vec3 skyAmbient{0.40f, 0.40f, 0.55f};
+    glm::vec3 groundAmbient{0.22f, 0.17f, 0.22f};
     glm::vec3 fogColor{0.95f, 0.5f, 0.55f};
     glm::vec2 fogRange{28.0f, 72.0f};
     bool fog = true;

@@ -214,6 +214,6 @@ int FrameLoop::Shutdown()
     Routines::Clear();
     Tweens::Clear();
     mSdlAudio.reset();
-    mWindow.Close();
-    return code;
+    return code;           // the window closes last, with the loop: the GL objects go first, in its context
+
 }

@@ -23,6 +23,8 @@
 #include "game/world/BackgroundBeat.h"
 #include "game/world/Character.h"
 #include "game/world/ObjectMgr.h"
+#include "game/world/RunnerBot.h"
+#include "game/world/WorldBuilder.h"
 #include "game/world/Obstacle.h"
 
 struct GameSession::Parts {
@@ -34,7 +36,8 @@ struct GameSession::Parts {
     ShopMgr* shop = nullptr;
     BackgroundBeat* background = nullptr;
     AudioSource* audio = nullptr;
-    std::unique_ptr<InputSource> bot;
+    std::unique_ptr<RunnerBot> bot;
+    std::unique_ptr<ScriptedInput> botInput;
 };
 
 namespace {
@@ -70,8 +73,8 @@ bool GameSession::Build(const AppOptions& options, AppViews& views, const AudioD
     s.scene = &SceneManager::LoadScene("Main");
     ::Scene& scene = *s.scene;
 
-    // The runner world: camera and its target, road, runner, spawner with its twelve templates.
-    BuildWorld(scene, options);
+    // The runner world: the session's object with the song's source, camera rig, road, runner, spawner.
+    const MainWorld world = WorldBuilder::Build(scene);
     const BackgroundBuilder::Built backdrop = BackgroundBuilder::Build(scene);
     s.background = backdrop.beat;
 
@@ -89,15 +92,19 @@ bool GameSession::Build(const AppOptions& options, AppViews& views, const AudioD
     }
     s.profile->Init();
 
-    // The session controller; its audio source plays the song.
-    GameObject* session = scene.CreateGameObject("GameMgr");
-    s.audio = session->AddComponent<AudioSource>();
-    s.game = session->AddComponent<GameMgr>();
-    s.objects = scene.FindObjectOfType<ObjectMgr>(true);
-    s.game->MainCamera = Camera::Main();
-    s.game->TargetCamera = mTargetCamera;
+    // The session controller on the world's session object; its audio source plays the song.
+    if (!world.session || !world.objectMgr || !world.character || !world.camera) {
+        Log::Error("GameSession: the world has no session object, spawner, runner or main camera");
+        return false;
+    }
+    s.audio = world.mainAudio;
+    s.game = world.session->GetComponent<GameMgr>();
+    if (!s.game) s.game = world.session->AddComponent<GameMgr>();
+    s.objects = world.objectMgr;
+    s.game->MainCamera = world.camera;
+    s.game->TargetCamera = world.targetCamera;
     s.game->BGCamera = backdrop.camera;
-    s.game->MainCharacter = scene.FindObjectOfType<Character>(true);
+    s.game->MainCharacter = world.character;
     s.game->ObjectMgr = s.objects;
     s.game->SongMgr = s.songs;
     s.game->ShopMgr = s.shop;
@@ -106,9 +113,11 @@ bool GameSession::Build(const AppOptions& options, AppViews& views, const AudioD
     if (s.objects) s.objects->MainAudio = s.audio;
     s.game->SetViews(&views);
     StreamingAssetLoader::Instance();
-    if (!s.objects || !s.game->MainCharacter || !s.game->MainCamera) {
-        Log::Error("GameSession: the world has no spawner, runner or main camera");
-        return false;
+    if (options.demo) {
+        const RunnerBot::MODE mode = RunnerBot::ParseMode(options.bot).value_or(RunnerBot::MODE::PERFECT);
+        s.bot = std::make_unique<RunnerBot>(mode, options.seed);
+        s.botInput = std::make_unique<ScriptedInput>();
+        s.bot->Attach(*s.botInput);
     }
 
     // The song: the one asked for, else the first unlocked one.
@@ -126,7 +135,7 @@ bool GameSession::Build(const AppOptions& options, AppViews& views, const AudioD
     return true;
 }
 
-InputSource* GameSession::GetBotInput() const { return mScene ? mScene->bot.get() : nullptr; }
+InputSource* GameSession::GetBotInput() const { return mScene ? mScene->botInput.get() : nullptr; }
 
 void GameSession::StartSong()
 {
@@ -219,8 +228,3 @@ float GameSession::SongTime() const
 
 Color GameSession::GetBallColor() const { return {1.0f, 0.62f, 0.28f, 1.0f}; }
 
-void GameSession::BuildWorld(::Scene& /*scene*/, const AppOptions& /*options*/)
-{
-    // The shared main-scene builder of the runner world goes here once it lands; until then Build reports
-    // that the world is missing.
-}

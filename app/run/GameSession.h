@@ -56,14 +56,12 @@ public:
     Color GetBallColor() const;
 
 private:
-    void BuildWorld(::Scene& scene, const AppOptions& options);
     void StartSong();
     void OnBeat(Obstacle& obstacle);
     void OnEvents();
 
     struct Parts;
     std::unique_ptr<Parts> mScene;
-    Transform* mTargetCamera = nullptr;
     AppViews* mViews = nullptr;
     const AudioDevice* mDevice = nullptr;
     bool mDemo = false;

@@ -33,6 +33,16 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h" // fog and ambient light
 
+// Audio and web requests
+#include "engine/audio/AudioClip.h"        // decoded PCM: channels, rate, length
+#include "engine/audio/Mp3Decoder.h"       // MPEG audio in memory to a clip, gapless
+#include "engine/audio/AudioSource.h"      // play, delay, pause, stop, time, volume, loop, spectrum
+#include "engine/audio/AudioMixer.h"       // sums the sources; pulled by the device
+#include "engine/audio/AudioDevice.h"      // what plays the mix (SDL in the app)
+#include "engine/audio/NullAudioDevice.h"  // the frame clock drives it: tests and headless runs
+#include "engine/web/WebRequest.h"         // GET/HEAD of http(s), file:// and paths on a worker; audio requests
+#include "engine/web/Web.h"                // Poll once per frame: finished requests become done there
+
 // Values
 #include "engine/Color.h"
 #include "engine/Random.h"             // integer draws exclude the top, float draws include it

@@ -13,6 +13,7 @@ public:
         float threshold;          // peak-picking threshold: higher finds fewer onsets
         float silenceDb;          // quieter frames never start an onset
         float minInterOnset;      // seconds; closer onsets are one
+        bool useOnsetObject;      // specflux through aubio's onset object instead of our phase-free copy of it
     };
     static Settings DefaultSettings();
 

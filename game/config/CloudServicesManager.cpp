@@ -146,14 +146,13 @@ bool CloudServicesManager::GetBoolValueRemoteConfig(std::string_view name) const
 void CloudServicesManager::DisplayAllKeys() const
 {
     Development::Log("RemoteConfig Current Keys:");
-    for (const std::string& key : CloudRemoteConfig::Keys()) Development::Log("    " + key);
+    for (const std::string& key : CloudRemoteConfig::Keys()) Development::Log(key);
 }
 
 // [SECTION] Push messages
 
 void CloudServicesManager::OnMessageReceived(const CloudMessage& message)
 {
-    Development::Log("Received a new message");
     if (message.Notification) {
         Development::Log("title: " + message.Notification->Title);
         Development::Log("body: " + message.Notification->Body);

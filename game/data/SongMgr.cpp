@@ -52,9 +52,11 @@ const SongInfoPtr& PickOne(const std::vector<SongInfoPtr>& candidates)
 bool SongMgr::LoadSong(std::string_view data)
 {
     std::optional<SongData> live = SongData::FromJson(data, "SongMgr");
-    std::optional<SongData> reference = live ? SongData::FromJson(data, "SongMgr") : std::nullopt;
     SongList = std::make_shared<SongInfoList>(live ? std::move(live->List) : SongInfoList{});
-    SongListDefault = std::make_shared<SongInfoList>(reference ? std::move(reference->List) : SongInfoList{});
+    // The reference set: copies of every record, as a second reading of the text would make, minus its log lines.
+    SongListDefault = std::make_shared<SongInfoList>();
+    SongListDefault->reserve(SongList->size());
+    for (const SongInfoPtr& song : *SongList) SongListDefault->push_back(std::make_shared<SongInfo>(*song));
     if (!live) Log::Warning("SongMgr: the catalogue cannot be read; the song list is empty");
     return live.has_value();
 }

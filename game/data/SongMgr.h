@@ -8,7 +8,7 @@
 
 class SongMgr : public Component {
 public:
-    // Reads the catalogue text twice: into SongList and into SongListDefault, two separate sets of records. A
+    // Reads the catalogue text into SongList, and the same records again into SongListDefault: two separate sets. A
     // text that cannot be read leaves both empty, logs why and answers false.
     bool LoadSong(std::string_view data);
 

@@ -1,0 +1,200 @@
+// GameMgr — runs one play session: loads the song's audio and notes, waits for the touch that starts the run,
+// counts score, combo, lives and diamonds while the world plays the notes, and ends the run in a win or a loss.
+// The screens, the ads, the challenges and the analytics are reached through the narrow seams below.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+#include "engine/audio/AudioClip.h"
+#include "game/content/NoteData.h"
+#include "game/core/Singleton.h"
+#include "game/data/SongInfo.h"
+#include "game/session/IAdPacing.h"
+#include "game/session/IChallenges.h"
+#include "game/session/IGameViews.h"
+#include "game/session/ISessionTracking.h"
+
+class AudioSource;
+class Camera;
+class Character;
+class Obstacle;
+class ObjectMgr;
+class ProfileMgr;
+class ShopMgr;
+class SongMgr;
+class Transform;
+
+class GameMgr : public Singleton<GameMgr> {
+public:
+    enum class STATE : int32_t {
+        NULL_ = 0,
+        INGAME_INIT_OBJECT = 1,
+        INGAME_LOAD_DATA = 2,
+        INGAME_LOAD_FAIL = 3,
+        INGAME_TOUCH_TO_PLAY = 4,
+        INGAME_PLAYING = 5,
+        INGAME_WIN = 6,                 // declared, never entered
+        INGAME_RESULT = 7,
+        INGAME_REWARD = 8,
+        INGAME_LOSE = 9,
+    };
+
+    static constexpr float END_FADE_TIME = 2.0f;          // seconds the song fades out after its last note
+    static constexpr int TEST_BUILD_LEVEL = 10;           // a test build unlocks every spawner feature
+
+    // [SECTION] Life cycle
+    GameMgr();
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // [SECTION] Run
+    void Init();
+    void Retry();
+    void Reload();
+    void Continue();
+    void GiveUp();
+    void Lose();
+    void NoThanks();
+    void NextSong();
+    void PlayNextSong(std::string_view location);
+    void Home(std::string_view screen);
+    void Pause();
+    void Resume();
+    bool IsGamePause() const { return mIsGamePause; }
+    bool IsTutorial() const;
+    void HideTutorial();
+    void Win();
+    void ApplyDifficult();
+
+    // [SECTION] Current song
+    void SetSongIndex(int index);
+    void SetSongIndexByInfo(const SongInfo& songInfo);
+    SongInfoPtr GetCurrentSong() const;
+    void SetSongLocation(std::string_view location) { mSongLocation = location; }
+    int GetLastSongIndex() const;
+    std::string GetNotificationSong() const;
+
+    // [SECTION] Menu forwarding
+    void CreateSongList(const SongInfoListPtr& songs);
+    void CreateShopItem();
+    void DeleteSong();
+    void ShowChallenge();
+    void OpenGameSetting();
+    void ImportSong();
+    void Share();
+
+    // [SECTION] Run objects (subscribed in Start)
+    void OnBeat(Obstacle& obstacle);
+    void OnPass(Obstacle& obstacle);
+    void OnScore(Obstacle& obstacle);
+    void OnCollisionWithObstacle();
+    void GameComplete(const NoteData& note);
+    void ShowPlayWithNewBall();
+
+    // [SECTION] Queries (HUD, analytics, tests)
+    STATE GetState() const { return mState; }
+    int GetSongIndex() const { return mSongIndex; }
+    const std::string& GetSongLocation() const { return mSongLocation; }
+    int GetNoteStartIndex() const { return mNoteStartIndex; }
+    float GetPercentCompleted() const { return mPercentCompleted; }
+    int GetScore() const { return mScore; }
+    int GetCombo() const { return mCombo; }
+    int GetDiamondReward() const { return mDiamondReward; }
+    int GetLife() const { return mLife; }
+    int GetLifeIncrease() const { return mLifeIncrease; }
+    int GetLifeDecrease() const { return mLifeDecrease; }
+    float GetPlayTime() const { return mPlayTime; }
+    float GetSessionDuration() const { return mSessionDuration; }
+    void ResetSessionDuration() { mSessionDuration = 0.0f; }
+    const NoteData& GetTrackingNoteData() const { return mTrackingNoteData; }
+    bool IsGameCompleted() const { return mIsGameCompleted; }
+    bool IsShowExitPopup() const { return mIsShowExitPopup; }
+    bool IsRewardOpen() const { return mIsRewardOpen; }
+    void SetRewardOpen(bool value) { mIsRewardOpen = value; }
+
+    // [SECTION] Seams: null puts back the do-nothing default.
+    void SetViews(IGameViews* views);
+    void SetAds(IAdPacing* ads);
+    void SetChallenges(IChallenges* challenges);
+    void SetTracking(ISessionTracking* tracking);
+    IGameViews& Views() const { return *mViews; }
+
+    // [SECTION] Scene fields
+    Camera* MainCamera = nullptr;
+    Camera* BGCamera = nullptr;
+    Transform* TargetCamera = nullptr;
+    Character* MainCharacter = nullptr;
+    ::ObjectMgr* ObjectMgr = nullptr;
+    ::SongMgr* SongMgr = nullptr;
+    ::ShopMgr* ShopMgr = nullptr;
+    ::ProfileMgr* ProfileMgr = nullptr;
+    AudioSource* MainAudio = nullptr;      // on this object; looked up again at each run set-up
+
+private:
+    void SetState(STATE state);
+    void EnterInitObject();
+    void EnterLoadData();
+    void EnterTouchToPlay();
+    void EnterPlaying();
+    void EnterResult();
+    void EnterReward();
+    void EnterLose();
+    void BookRun();                                   // the run's diamonds and progress, once per run
+
+    void OnAudioLoaded(AudioClipPtr clip, uint64_t loadId);
+    void OnNotesLoaded(const std::vector<NoteData>* notes, uint64_t loadId);
+    void LoseLife(const NoteData& note);
+    void FadeOutSong();
+    void OnSongFadedOut(uint64_t runId);
+    void ResetHud();
+    void LookAtTarget();
+    void UpdateBackKey();
+    void Subscribe();
+    void Unsubscribe();
+    int Process() const;                              // completion × 100, truncated
+
+    // Run state
+    STATE mState = STATE::NULL_;
+    int32_t mSongIndex = 0;
+    std::string mSongLocation;
+    int32_t mNoteStartIndex = 0;
+    float mPercentCompleted = 0.0f;
+    int32_t mScore = 0;
+    int32_t mCombo = 0;
+    int32_t mDiamondReward = 0;
+    int32_t mLife = 0;
+    int32_t mLifeIncrease = 0;
+    int32_t mLifeDecrease = 0;
+    float mPlayTime = 0.0f;
+    float mSessionDuration = 0.0f;
+    NoteData mTrackingNoteData;
+    bool mIsFirstInitObject = true;
+    bool mIsGameCompleted = false;
+    bool mIsGiveUp = false;
+    bool mIsGamePause = false;
+    bool mIsShowExitPopup = false;
+    bool mIsRewardOpen = false;
+
+    // Guards of one run: a run is one pass through INGAME_INIT_OBJECT (a continue makes a new one but keeps the
+    // song's end and the booking, which belong to the whole song).
+    uint64_t mRunId = 0;                              // stale fades and loads compare against it
+    uint64_t mLoadId = 0;
+    int64_t mStateFrame = 0;                          // frame the current state was entered on
+    bool mIsSongEndHandled = false;                   // the last note's GameComplete was taken
+    bool mIsRunBooked = false;                        // diamonds and progress stored
+
+    // Subscriptions to the world's class-wide notifications.
+    int mBeatToken = 0;
+    int mPassToken = 0;
+    int mScoreToken = 0;
+    int mCollisionToken = 0;
+
+    IGameViews* mViews;
+    IAdPacing* mAds;
+    IChallenges* mChallenges;
+    ISessionTracking* mTracking;
+    std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);   // load answers check it: they may outlive us
+};

@@ -1,0 +1,13 @@
+// IChallenges — what the session asks of the running challenge: its values for a run, its success at a win and
+// its end when the player gives up. The challenges implement it; until they exist no challenge is ever active.
+#pragma once
+
+class IChallenges {
+public:
+    virtual ~IChallenges() = default;
+
+    virtual bool IsActive() const { return false; }
+    virtual void Apply() {}                            // writes the challenge's values into the live tuning
+    virtual void Success() {}                          // a won run completes a running challenge
+    virtual void StopChallenge() {}
+};

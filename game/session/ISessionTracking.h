@@ -1,0 +1,22 @@
+// ISessionTracking — the analytics a run reports: the song events, button clicks and back-key presses, the play
+// time and the first-session funnel. The analytics implement it; until they exist nothing is reported.
+#pragma once
+#include <string_view>
+#include "game/data/SongInfo.h"
+
+class ISessionTracking {
+public:
+    virtual ~ISessionTracking() = default;
+
+    // `process` is the run's completion × 100, truncated.
+    virtual void TrackingSongStart(const SongInfoPtr& /*song*/) {}
+    virtual void TrackingSongActionPhase(const SongInfoPtr& /*song*/) {}       // "song_ap"
+    virtual void TrackingSongEnd(const SongInfoPtr& /*song*/) {}
+    virtual void TrackingSongResult(const SongInfoPtr& /*song*/, int /*process*/, int /*score*/) {}
+    virtual void TrackingSongFail(const SongInfoPtr& /*song*/, int /*process*/, int /*score*/) {}
+    virtual void TrackingSongRevival(const SongInfoPtr& /*song*/, int /*process*/, int /*score*/) {}
+    virtual void TrackingButtonClick(std::string_view /*name*/) {}
+    virtual void TrackingButtonBack(std::string_view /*screen*/) {}
+    virtual void AddPlayTimePass(float /*seconds*/) {}
+    virtual void Track1st(std::string_view /*step*/) {}                       // e.g. "loading_reload"
+};

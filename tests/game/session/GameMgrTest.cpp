@@ -1,6 +1,7 @@
 #include "game/session/GameMgr.h"
 #include <gtest/gtest.h>
 #include "engine/audio/AudioSource.h"
+#include "engine/ui/GameEventBus.h"
 #include "game/session/SessionFixture.h"
 
 namespace {
@@ -397,6 +398,17 @@ TEST_F(GameMgrTest, NextSongMovesToTheCatalogueChoiceAndStartsIt)
     EXPECT_EQ(mViews.Count("select_song"), 1u);
     EXPECT_NE(mGame->GetSongIndex(), SONG);          // the only unplayed songs are the others
     EXPECT_EQ(mGame->GetState(), STATE::INGAME_INIT_OBJECT);
+}
+
+TEST_F(GameMgrTest, WithoutScreensTheGameEventsGoToTheGameEventBus)
+{
+    std::vector<std::string> heard;
+    const int token = GameEventBus::AddListener([&heard](const GameEvent& event) { heard.push_back(event.name); });
+    mGame->SetViews(nullptr);
+    StartPlaying();
+    mGame->GiveUp();
+    GameEventBus::RemoveListener(token);
+    EXPECT_EQ(heard, (std::vector<std::string>{"start_game", "you_win"}));
 }
 
 // [SECTION] Per-run tuning

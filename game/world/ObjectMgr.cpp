@@ -158,14 +158,31 @@ void ObjectMgr::OnBeat(Obstacle& obstacle)
 void ObjectMgr::UpdateMakeObstacle()
 {
     mCurrentTime += Time::DeltaTime();
-    if (mNotes.empty()) {
+    // The direction is followed before the spawn: a note spawned on the frame the camera crosses the runner's
+    // line (or on the first frame of a run after a turned one) comes from the new side instead of being spawned
+    // from the old one and wiped at once.
+    UpdateDirection();
+    const size_t count = mNotes.size();
+    if (count == 0) {
         // Nothing to play: the song is over as soon as it starts, so the run ends instead of waiting forever.
         CompleteSong(NO_NOTE);
-    } else if (static_cast<size_t>(mNoteIndex) < mNotes.size() &&
-               mCurrentTime >= mNotes[static_cast<size_t>(mNoteIndex)].timeAppear - Config::ObstacleMoveTime) {
-        AddBeatObstacle();   // at most one note per frame
+    } else if (static_cast<size_t>(mNoteIndex) < count) {
+        if (mCurrentTime >= mNotes[static_cast<size_t>(mNoteIndex)].timeAppear - Config::ObstacleMoveTime)
+            AddBeatObstacle();   // at most one note per frame
+    } else if (!mIsSongCompleted && !IsAnyObstacleOnItsWay()) {
+        // Every note is out and none is still coming, yet the last note never reached the runner: it was thinned
+        // away after the turn, wiped by the turn, or had no template. The song is over all the same.
+        CompleteSong(mNotes.back());
     }
-    UpdateDirection();
+}
+
+bool ObjectMgr::IsAnyObstacleOnItsWay() const
+{
+    for (const Obstacle* obstacle : mObjectObstacles) {
+        const Obstacle::STATE state = obstacle->GetState();
+        if (state == Obstacle::STATE::WAITING || state == Obstacle::STATE::MOVE) return true;
+    }
+    return false;
 }
 
 void ObjectMgr::UpdateDirection()

@@ -79,6 +79,7 @@ private:
     void AddObstacle(ObstacleType type, const NoteData& note, int lane);
     Obstacle* GetObjectObstacle(ObstacleType type);
     void CompleteSong(const NoteData& note);
+    bool IsAnyObstacleOnItsWay() const;
     void FireCamera(const char* trigger);
     Animator* GetCameraAnimator();
     Character* GetCharacter();

@@ -22,6 +22,20 @@
 #include "game/world/Obstacle.h"
 #include "game/world/WorldBuilder.h"
 
+// A subscription that ends with its scope, so a failed test leaves no handler behind on a class-wide list.
+template <typename... Args> class Listening {
+public:
+    template <typename F> Listening(Notification<Args...>& notification, F handler)
+        : mNotification(notification), mToken(notification.Subscribe(std::move(handler))) {}
+    ~Listening() { mNotification.Unsubscribe(mToken); }
+    Listening(const Listening&) = delete;
+    Listening& operator=(const Listening&) = delete;
+
+private:
+    Notification<Args...>& mNotification;
+    int mToken;
+};
+
 class WorldFixture : public EngineFixture {
 protected:
     static constexpr float FRAME = 1.0f / 60.0f;
@@ -87,10 +101,11 @@ protected:
 
     // [SECTION] Runs without the session: its calls on the world, in its order.
 
-    void StartRun(const std::vector<NoteData>& notes, int level = 0, int startIndex = 0)
+    // `faceForward` false leaves the camera as it is (a test that has turned it).
+    void StartRun(const std::vector<NoteData>& notes, int level = 0, int startIndex = 0, bool faceForward = true)
     {
         ObjectMgr& spawner = *mWorld.objectMgr;
-        if (startIndex == 0) spawner.SetDirection(true);
+        if (startIndex == 0 && faceForward) spawner.SetDirection(true);
         spawner.UpdateFeatures(level);
         spawner.Reset();
         mWorld.character->Init();

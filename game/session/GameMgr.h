@@ -120,7 +120,6 @@ public:
     void SetAds(IAdPacing* ads);
     void SetChallenges(IChallenges* challenges);
     void SetTracking(ISessionTracking* tracking);
-    IGameViews& Views() const { return *mViews; }
 
     // [SECTION] Scene fields
     Camera* MainCamera = nullptr;
@@ -178,13 +177,12 @@ private:
     bool mIsShowExitPopup = false;
     bool mIsRewardOpen = false;
 
-    // Guards of one run: a run is one pass through INGAME_INIT_OBJECT (a continue makes a new one but keeps the
-    // song's end and the booking, which belong to the whole song).
-    uint64_t mRunId = 0;                              // stale fades and loads compare against it
-    uint64_t mLoadId = 0;
+    // Guards. A pass is one trip through INGAME_INIT_OBJECT: a start, a retry or a continue.
+    uint64_t mRunId = 0;                              // the pass an end-of-song fade belongs to
+    uint64_t mLoadId = 0;                             // the load an answer belongs to
     int64_t mStateFrame = 0;                          // frame the current state was entered on
-    bool mIsSongEndHandled = false;                   // the last note's GameComplete was taken
-    bool mIsRunBooked = false;                        // diamonds and progress stored
+    bool mIsSongEndHandled = false;                   // this pass took the last note's GameComplete
+    bool mIsRunBooked = false;                        // this pass stored its diamonds and progress
 
     // Subscriptions to the world's class-wide notifications.
     int mBeatToken = 0;

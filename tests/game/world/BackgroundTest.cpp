@@ -7,6 +7,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/config/Config.h"
 #include "game/world/Background.h"
+#include "game/world/BackgroundBeat.h"
 #include "game/world/BackgroundBuilder.h"
 
 namespace {
@@ -21,6 +22,9 @@ protected:
         mScene = &SceneManager::LoadScene("Main");
         mBuilt = BackgroundBuilder::Build(*mScene);
         mBackground = mBuilt.background;
+        // The scene's binding calls UpdateThemes every frame too; these tests call the entry points themselves,
+        // once per frame, as the background's contract says. With both, the themes would run at double speed.
+        mBuilt.beat->SetEnabled(false);
     }
     void TearDown() override
     {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 #include <nlohmann/json.hpp>
+#include "engine/JsonValue.h"
 #include "engine/Log.h"
 
 namespace {
@@ -144,48 +145,9 @@ Json ToJsonValue(const std::vector<int32_t>& value) { return value; }
 
 // [SECTION] Reading: each reader changes its target only when the member has the right type.
 
-bool ReadValue(const Json& j, float& out)
-{
-    if (!j.is_number()) return false;
-    const double value = j.get<double>();
-    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) return false;
-    out = static_cast<float>(value);
-    return true;
-}
-
-bool ReadValue(const Json& j, int32_t& out)
-{
-    constexpr int64_t LOW = std::numeric_limits<int32_t>::min();
-    constexpr int64_t HIGH = std::numeric_limits<int32_t>::max();
-    if (j.is_number_unsigned()) {
-        const uint64_t value = j.get<uint64_t>();
-        if (value > static_cast<uint64_t>(HIGH)) return false;
-        out = static_cast<int32_t>(value);
-        return true;
-    }
-    if (j.is_number_integer()) {
-        const int64_t value = j.get<int64_t>();
-        if (value < LOW || value > HIGH) return false;
-        out = static_cast<int32_t>(value);
-        return true;
-    }
-    if (j.is_number_float()) {
-        // 3.0 is the number 3 to JSON; 3.5 is not a count, and rounding it would invent a value.
-        const double value = j.get<double>();
-        if (std::trunc(value) != value || value < static_cast<double>(LOW) || value > static_cast<double>(HIGH))
-            return false;
-        out = static_cast<int32_t>(value);
-        return true;
-    }
-    return false;
-}
-
-bool ReadValue(const Json& j, bool& out)
-{
-    if (!j.is_boolean()) return false;
-    out = j.get<bool>();
-    return true;
-}
+bool ReadValue(const Json& j, float& out) { return JsonValue::Read(j, out); }
+bool ReadValue(const Json& j, int32_t& out) { return JsonValue::Read(j, out); }
+bool ReadValue(const Json& j, bool& out) { return JsonValue::Read(j, out); }
 
 bool ReadValue(const Json& j, std::string& out)
 {

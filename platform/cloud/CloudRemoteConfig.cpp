@@ -11,6 +11,7 @@
 #include <set>
 #include <curl/curl.h>
 #include <nlohmann/json.hpp>
+#include "engine/JsonValue.h"
 #include "engine/Log.h"
 #include "platform/cloud/CloudSettings.h"
 #include "platform/cloud/CloudTasks.h"
@@ -143,30 +144,10 @@ bool Transfer(const std::string& address, double timeoutSeconds, const std::atom
 
 // [SECTION] The document
 
-bool IsShallow(std::string_view text)
-{
-    int depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > MAX_DOCUMENT_DEPTH) return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return true;
-}
-
 std::optional<std::map<std::string, std::string>> ReadDocument(const std::string& text, std::string& error)
 {
     // The compact writer recurses, so a document nested without end would take the stack with it.
-    if (!IsShallow(text)) {
+    if (!JsonValue::IsShallow(text, MAX_DOCUMENT_DEPTH)) {
         error = "the document nests deeper than " + std::to_string(MAX_DOCUMENT_DEPTH) + " levels";
         return std::nullopt;
     }

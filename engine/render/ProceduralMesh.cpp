@@ -40,10 +40,10 @@ MeshPtr ProceduralMesh::Log(float length, float radius, const Color& bark, const
 {
     MeshBuilder b;
     const glm::vec3 center{0.0f, radius, 0.0f};
-    b.SetColor(bark).SetShadeJitter(0.12f, 11).Cylinder(center, {1, 0, 0}, length, radius, 7, false);
+    b.SetColor(bark).SetShadeJitter(0.12f, 11).Cylinder(center, {1, 0, 0}, length, radius, 9, false);
     b.SetColor(wood).SetShadeJitter(0.0f);
-    b.Cylinder(center - glm::vec3(length * 0.5f, 0, 0), {1, 0, 0}, 0.04f, radius * 0.92f, 7, true);
-    b.Cylinder(center + glm::vec3(length * 0.5f, 0, 0), {1, 0, 0}, 0.04f, radius * 0.92f, 7, true);
+    b.Cylinder(center - glm::vec3(length * 0.5f, 0, 0), {1, 0, 0}, 0.04f, radius * 0.92f, 9, true);
+    b.Cylinder(center + glm::vec3(length * 0.5f, 0, 0), {1, 0, 0}, 0.04f, radius * 0.92f, 9, true);
     // Knots: small dark stubs on the bark.
     b.SetColor(Scale(bark, 0.7f));
     for (int i = 0; i < 3; ++i) {

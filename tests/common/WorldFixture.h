@@ -58,6 +58,17 @@ protected:
         mDriver.RunFrame(FRAME);            // every component has started
     }
 
+    // A fresh world in a fresh scene, as after a restart (features, pools and the session start over).
+    void Rebuild()
+    {
+        Tweens::Clear();
+        Routines::Clear();
+        SceneManager::UnloadAll();
+        mScene = &SceneManager::LoadScene("Main");
+        mWorld = WorldBuilder::Build(*mScene);
+        mDriver.RunFrame(FRAME);
+    }
+
     void TearDown() override
     {
         Tweens::Clear();

@@ -178,11 +178,8 @@ TEST_F(WorldScenarioTest, TheSpawnersFeaturesUnlockByCompletedSongs)
     const std::vector<NoteData> chart = VarietyChart(90);
     for (const Case& c : CASES) {
         SCOPED_TRACE(c.completed);
-        // Features only ever grow, so each number of completed songs gets a spawner of its own, as a new player would.
-        ObjectMgr* spawner = mWorld.objectMgr;
-        mScene->Destroy(&spawner->GetGameObject());
-        Frames(1);
-        WorldBuilder::BuildSpawner(*mScene, mWorld);
+        // Features only ever grow, so each number of completed songs gets a world of its own.
+        Rebuild();
         StartRun(chart, c.completed);
         std::set<T> seen;
         bool turned = false;

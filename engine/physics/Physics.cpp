@@ -25,10 +25,11 @@ struct World {
     std::vector<Pair> entered;
 };
 
+// Never destroyed: volumes destroyed after main's scope still unregister on the way out.
 World& GetWorld()
 {
-    static World world;
-    return world;
+    static World* world = new World;
+    return *world;
 }
 
 bool BoundsOverlap(const Collider::WorldShape& a, const Collider::WorldShape& b)

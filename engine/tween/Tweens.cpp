@@ -21,10 +21,11 @@ struct Pool {
     bool dirty = false;
 };
 
+// Never destroyed: renderers and links that outlive main's scope still kill their tweens on the way out.
 Pool& GetPool()
 {
-    static Pool pool;
-    return pool;
+    static Pool* pool = new Pool;
+    return *pool;
 }
 
 // A private generator: shakes are visual, so they never take draws from the game's Random.

@@ -120,7 +120,7 @@ void GameMgr::ResetHud()
     mViews->IngameSetProgress(0.0f);
 }
 
-void GameMgr::Init()
+void GameMgr::ResetRun()
 {
     mScore = 0;
     mDiamondReward = 0;
@@ -133,6 +133,11 @@ void GameMgr::Init()
     mPercentCompleted = 0.0f;
     mIsGameCompleted = false;        // an endless run's completion must not carry into the next run
     ResetHud();
+}
+
+void GameMgr::Init()
+{
+    ResetRun();
 
     const SongInfoPtr song = GetCurrentSong();
     mViews->MainMenuTagSelected(mSongIndex);
@@ -149,17 +154,7 @@ void GameMgr::Init()
 void GameMgr::Retry()
 {
     mTracking->TrackingButtonClick("Retry at Result");
-    mScore = 0;
-    mDiamondReward = 0;
-    mPlayTime = 0.0f;
-    mLife = Config::Remote.Life.Max;
-    mLifeIncrease = 0;
-    mLifeDecrease = 0;
-    mCombo = 0;
-    mNoteStartIndex = 0;
-    mPercentCompleted = 0.0f;
-    mIsGameCompleted = false;
-    ResetHud();
+    ResetRun();
     ApplyDifficult();
     mSongLocation = "Result retry";
     mTracking->TrackingSongStart(GetCurrentSong());

@@ -148,6 +148,7 @@ private:
     void LoseLife(const NoteData& note);
     void FadeOutSong();
     void OnSongFadedOut(uint64_t runId);
+    void ResetRun();                 // counters of a fresh run, shared by Init and Retry
     void ResetHud();
     void LookAtTarget();
     void UpdateBackKey();

@@ -51,8 +51,10 @@ TEST(SettingsStore, KeepsEveryCommittedWriteWhenTheWriterIsKilled)
             SettingsStore store;
             if (!store.Open(path)) _exit(2);
             for (int value = store.GetInt("counter", 0) + 1;; ++value) {
-                store.SetInt("counter", value);
+                // The mirror goes first, so a child killed between the two writes leaves it one ahead; the next
+                // child rewrites that same value before moving the counter.
                 store.SetString("mirror", std::to_string(value));
+                store.SetInt("counter", value);
                 if (write(fds[1], &value, sizeof value) != sizeof value) _exit(3);
             }
         }
@@ -70,7 +72,7 @@ TEST(SettingsStore, KeepsEveryCommittedWriteWhenTheWriterIsKilled)
         const int stored = store.GetInt("counter", 0);
         EXPECT_TRUE(stored == last || stored == last + 1) << "stored " << stored << ", last committed " << last;
         const int mirror = std::stoi(store.GetString("mirror", "0"));
-        EXPECT_TRUE(mirror == stored || mirror == stored - 1) << "mirror " << mirror;
+        EXPECT_TRUE(mirror == stored || mirror == stored + 1) << "mirror " << mirror << ", counter " << stored;
         before = stored;
     }
 }

@@ -29,6 +29,9 @@ const char* AppOptions::Usage()
            "\n"
            "  --song ID            play the catalogue song with this ID\n"
            "  --difficulty N       0 (super easy) to 4 (super hard); default: the catalogue's difficulty\n"
+           "  --ball ID            wear the catalogue ball with this ID (the profile's selection; default: as stored)\n"
+           "  --level N            obstacles as for a player with N completed songs (1 jumps, 2 bears, 3 deer,\n"
+           "                       5 the camera's turn, 6 meteors; default: the profile's count)\n"
            "  --demo               a bot plays one song headless at full speed, then one JSON line is printed:\n"
            "                       {\"song\",\"difficulty\",\"result\",\"score\",\"maxCombo\",\"diamonds\",\"livesLeft\",\n"
            "                        \"notes\",\"frames\",\"syncMsMax\"}\n"
@@ -39,6 +42,7 @@ const char* AppOptions::Usage()
            "  --assets-dir DIR     the packaged assets (default: resources beside the executable)\n"
            "  --screenshot PATH    write a PNG of the window to PATH ...\n"
            "  --at SECONDS         ... at this song time (repeat the pair for more shots)\n"
+           "  --quit-after-shots   quit once the last screenshot is written (a demo then prints no result line)\n"
            "  --size WxH           window size in screen units (default: portrait, fitted to the display)\n"
            "  --offscreen          draw offscreen even when a display is there\n"
            "  --no-vsync           do not wait for the display between frames\n"
@@ -72,6 +76,8 @@ std::optional<AppOptions> AppOptions::Parse(int argc, char** argv, std::string& 
             options.offscreen = true;
         } else if (arg == "--no-vsync") {
             options.vsync = false;
+        } else if (arg == "--quit-after-shots") {
+            options.quitAfterShots = true;
         } else if (arg == "--once") {
             options.once = true;
         } else if (arg == "--bot") {
@@ -96,6 +102,15 @@ std::optional<AppOptions> AppOptions::Parse(int argc, char** argv, std::string& 
         } else if (arg == "--song") {
             if (!value(v)) return std::nullopt;
             options.songId = v;
+        } else if (arg == "--level") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, options.level) || options.level < 0) {
+                error = "--level takes a whole number of songs, not '" + std::string(v) + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--ball") {
+            if (!value(v)) return std::nullopt;
+            options.ballId = v;
         } else if (arg == "--difficulty") {
             if (!value(v)) return std::nullopt;
             if (!ParseNumber(v, options.difficulty) || options.difficulty < 0 || options.difficulty > 4) {
@@ -134,6 +149,10 @@ std::optional<AppOptions> AppOptions::Parse(int argc, char** argv, std::string& 
             error = "--screenshot " + shot.path + " needs --at SECONDS";
             return std::nullopt;
         }
+    if (options.quitAfterShots && options.screenshots.empty()) {
+        error = "--quit-after-shots needs a --screenshot";
+        return std::nullopt;
+    }
     if (options.realtime && !options.demo) {
         error = "--realtime goes with --demo";
         return std::nullopt;

@@ -20,7 +20,10 @@ struct AppOptions {
     std::string assetsDir;
     std::string songId;            // empty: the first unlocked catalogue song
     int difficulty = -1;           // -1: the catalogue's difficulty for the song
+    std::string ballId;            // empty: the profile's selected ball
+    int level = -1;                // the spawner's features as after this many completed songs; -1: the profile's
     std::vector<Screenshot> screenshots;
+    bool quitAfterShots = false;   // stop once the last screenshot is written (a demo then prints no line)
     int width = 0, height = 0;     // window size; 0 lets the window choose
     bool vsync = true;
     bool offscreen = false;        // draw into an offscreen window even when a display exists

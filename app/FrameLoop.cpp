@@ -144,7 +144,8 @@ void FrameLoop::DrawOverlay()
     glViewport(vp.x, vp.y, vp.width, vp.height);
     mCanvas.Begin({static_cast<float>(vp.width), static_cast<float>(vp.height)}, scale);
     if (mSessionReady) {
-        mHud.Draw(mCanvas, mFont, mViews, mSession.GetBallColor(), static_cast<float>(Time::UnscaledTime()));
+        mHud.SetBall(mSession.GetBallLook());
+        mHud.Draw(mCanvas, mFont, mViews, static_cast<float>(Time::UnscaledTime()));
     } else {
         mCanvas.Text(mFont, "TUMBLEROO", {540.0f, 1500.0f}, 130.0f, Color::White(), Canvas2D::ALIGN::CENTER);
         mCanvas.Text(mFont, "the road is still being built", {540.0f, 1380.0f}, 54.0f, {1, 1, 1, 0.85f},
@@ -156,11 +157,15 @@ void FrameLoop::DrawOverlay()
 void FrameLoop::TakeScreenshots()
 {
     const float songTime = mSessionReady ? mSession.SongTime() : static_cast<float>(Time::UnscaledTime());
-    for (AppOptions::Screenshot& shot : mOptions.screenshots)
+    bool pending = false;
+    for (AppOptions::Screenshot& shot : mOptions.screenshots) {
         if (shot.at >= 0.0f && songTime >= shot.at) {
             Screenshot::WritePng(shot.path, mWindow.DrawableSize());
             shot.at = -1.0f;
         }
+        pending = pending || shot.at >= 0.0f;
+    }
+    if (mOptions.quitAfterShots && !pending) mRunning = false;
 }
 
 void FrameLoop::Pace()
@@ -207,7 +212,7 @@ int FrameLoop::Shutdown()
     }
     if (mOptions.demo) {
         if (mSession.IsOver()) PrintDemoResult();
-        else code = 1;      // interrupted before the run ended
+        else if (!mOptions.quitAfterShots) code = 1;      // interrupted before the run ended
     }
     Application::SetPlaying(false);
     SceneManager::UnloadAll();

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <SDL2/SDL.h>
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <sched.h>
+#endif
 #include <epoxy/gl.h>
 #include "engine/Log.h"
 #include "engine/Screen.h"
@@ -13,6 +17,23 @@ bool HasDisplay()
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 && *x11) || (wayland && *wayland);
+}
+
+// Mesa's software rasteriser (llvmpipe, where there is no GPU) starts one thread per core it may use. With
+// exactly as many threads as cores, a thread that loses its core for a moment (to the game's own thread, the
+// audio or anyone else) holds up the whole frame: on two cores the slowest frames took twice the typical ones.
+// One thread more than the cores lets the others pick up its tiles. Only when nobody has chosen a count.
+void ChooseSoftwareRasteriserThreads()
+{
+#if defined(__linux__) && !defined(__ANDROID__)
+    if (std::getenv("LP_NUM_THREADS")) return;
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    if (sched_getaffinity(0, sizeof(cpus), &cpus) != 0) return;
+    const int cores = CPU_COUNT(&cpus);
+    if (cores < 2) return;
+    setenv("LP_NUM_THREADS", std::to_string(std::min(cores + 1, 16)).c_str(), 0);
+#endif
 }
 
 // A portrait window about nine tenths of the display's usable height.
@@ -29,6 +50,7 @@ Window::~Window() { Close(); }
 
 bool Window::Open(const Settings& settings)
 {
+    ChooseSoftwareRasteriserThreads();      // read when the GL context is made
     mOffscreen = settings.offscreen || !HasDisplay();
     if (mOffscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     // A touch screen reports fingers; the mouse stays a mouse (the input pump reads both, once each).

@@ -111,18 +111,18 @@ float Canvas2D::TextWidth(Font& font, std::string_view text, float height)
 }
 
 void Canvas2D::Text(Font& font, std::string_view text, glm::vec2 position, float height, const Color& color,
-                    ALIGN align, bool shadow)
+                    ALIGN align, bool shadow, float zoom)
 {
     if (!font.IsLoaded()) return;
     const int pixels = static_cast<int>(std::lround(height * mScale));
-    const float width = font.Layout(text, pixels, mQuads);
+    const float width = font.Layout(text, pixels, mQuads) * zoom;
     glm::vec2 pen = glm::round(position * mScale);
     if (align == ALIGN::CENTER) pen.x = std::round(pen.x - width * 0.5f);
     if (align == ALIGN::RIGHT) pen.x = std::round(pen.x - width);
     Bind(&font.Atlas(pixels), true);
     auto emit = [&](glm::vec2 offset, const Color& c) {
         for (const Font::Quad& q : mQuads) {
-            const glm::vec2 a = pen + offset + q.min, b = pen + offset + q.max;
+            const glm::vec2 a = pen + offset + q.min * zoom, b = pen + offset + q.max * zoom;
             PushQuad(a, {b.x, a.y}, b, {a.x, b.y}, q.uvMin, q.uvMax, c);
         }
     };

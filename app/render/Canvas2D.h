@@ -29,9 +29,10 @@ public:
     void Sprite(const GlTexture& texture, glm::vec2 center, glm::vec2 size, const Color& color, float degrees = 0.0f);
     void Rect(glm::vec2 min, glm::vec2 size, const Color& color);
     // Text with its baseline at `position.y`; `height` in canvas units. A soft shadow under it keeps it readable
-    // over the bright backdrop when `shadow` is set.
+    // over the bright backdrop when `shadow` is set. `zoom` scales the glyphs baked at `height` about the text's
+    // anchor: a punch or a pop animates without baking a face for every size it passes through.
     void Text(Font& font, std::string_view text, glm::vec2 position, float height, const Color& color,
-              ALIGN align = ALIGN::LEFT, bool shadow = true);
+              ALIGN align = ALIGN::LEFT, bool shadow = true, float zoom = 1.0f);
     float TextWidth(Font& font, std::string_view text, float height);
 
     float Scale() const { return mScale; }

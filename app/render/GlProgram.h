@@ -22,6 +22,7 @@ public:
     void Set(const char* uniform, const glm::vec2& value);
     void Set(const char* uniform, const glm::vec3& value);
     void Set(const char* uniform, const glm::vec4& value);
+    void Set(const char* uniform, const glm::mat3& value);
     void Set(const char* uniform, const glm::mat4& value);
 
 private:

@@ -7,7 +7,25 @@ namespace {
 struct Vertex {
     glm::vec3 position;
     glm::vec4 color;
+    glm::vec3 normal;
 };
+
+// Face normals for a mesh that carries none: each triangle's vertices take its normal (a vertex shared by
+// several faces keeps the last one's, which only smooth meshes would notice).
+std::vector<glm::vec3> FaceNormals(const Mesh& mesh)
+{
+    std::vector<glm::vec3> normals(mesh.positions.size(), glm::vec3(0.0f, 1.0f, 0.0f));
+    const size_t count = mesh.indices.empty() ? mesh.positions.size() : mesh.indices.size();
+    auto at = [&](size_t k) { return mesh.indices.empty() ? static_cast<uint32_t>(k) : mesh.indices[k]; };
+    for (size_t k = 0; k + 2 < count; k += 3) {
+        const uint32_t a = at(k), b = at(k + 1), c = at(k + 2);
+        if (a >= normals.size() || b >= normals.size() || c >= normals.size()) continue;
+        const glm::vec3 n = glm::cross(mesh.positions[b] - mesh.positions[a], mesh.positions[c] - mesh.positions[a]);
+        const float length = glm::length(n);
+        if (length > 1e-12f) normals[a] = normals[b] = normals[c] = n / length;
+    }
+    return normals;
+}
 }
 
 GpuMesh::~GpuMesh()
@@ -21,9 +39,11 @@ void GpuMesh::Upload(const Mesh& mesh)
 {
     const std::vector<uint32_t>& indices = mesh.indices;
     std::vector<Vertex> vertices(mesh.positions.size());
+    const std::vector<glm::vec3> computed = mesh.normals.size() == mesh.positions.size() ? std::vector<glm::vec3>() : FaceNormals(mesh);
+    const std::vector<glm::vec3>& normals = computed.empty() ? mesh.normals : computed;
     for (size_t i = 0; i < vertices.size(); ++i) {
         const Color c = i < mesh.colors.size() ? mesh.colors[i] : Color::White();
-        vertices[i] = {mesh.positions[i], glm::vec4(c.r, c.g, c.b, c.a)};
+        vertices[i] = {mesh.positions[i], glm::vec4(c.r, c.g, c.b, c.a), normals[i]};
     }
     if (!mVao) {
         glGenVertexArrays(1, &mVao);
@@ -37,6 +57,8 @@ void GpuMesh::Upload(const Mesh& mesh)
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
     mIndexed = !indices.empty();
     if (mIndexed) {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mIbo);

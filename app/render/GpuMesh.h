@@ -10,8 +10,8 @@ public:
     GpuMesh(const GpuMesh&) = delete;
     GpuMesh& operator=(const GpuMesh&) = delete;
 
-    // Missing colours read white; without indices every three vertices are a triangle. Normals are not needed:
-    // the lit shader takes each face's normal from the screen-space derivatives of its position.
+    // Missing colours read white; without indices every three vertices are a triangle; missing normals are
+    // worked out per face (the lit shader lights each vertex by its face's normal).
     void Upload(const Mesh& mesh);
     void Draw() const;
     bool IsEmpty() const { return mCount == 0; }

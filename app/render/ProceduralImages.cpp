@@ -153,14 +153,19 @@ Image Gem(int size)
 
 Image Ball(int size)
 {
-    return Draw(size, [](glm::vec2 p) {
+    return Ball(size, [](const glm::vec3&) { return glm::vec3(1.0f); });
+}
+
+Image Ball(int size, const std::function<glm::vec3(const glm::vec3& normal)>& albedo)
+{
+    return Draw(size, [&albedo](glm::vec2 p) {
         const float d = glm::length(p);
         const float alpha = std::clamp((0.96f - d) * 30.0f, 0.0f, 1.0f);
         const float z = std::sqrt(std::max(0.0f, 1.0f - d * d));
         const glm::vec3 n{p.x, p.y, z};
         const float diffuse = std::max(glm::dot(n, glm::normalize(glm::vec3(-0.5f, 0.6f, 0.65f))), 0.0f);
         const float spec = std::pow(std::max(glm::dot(n, glm::normalize(glm::vec3(-0.35f, 0.45f, 1.0f))), 0.0f), 40.0f);
-        return glm::vec4(glm::vec3(0.35f + 0.65f * diffuse) + spec * 0.8f, alpha);
+        return glm::vec4(albedo(n) * (0.35f + 0.65f * diffuse) + spec * 0.8f, alpha);
     });
 }
 

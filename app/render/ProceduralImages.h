@@ -3,7 +3,9 @@
 // Every image is RGBA8, rows bottom-up.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
+#include <glm/glm.hpp>
 
 struct Image {
     int width = 0, height = 0;
@@ -17,5 +19,7 @@ Image Disc(int size);            // white, soft-edged
 Image Heart(int size);           // white heart with a darker rim, to be tinted
 Image Gem(int size);             // cyan faceted diamond
 Image Ball(int size);            // a shaded white sphere, to be tinted with the ball's colour
+// A shaded sphere painted by `albedo` of the surface normal (x right, y up, z towards the viewer).
+Image Ball(int size, const std::function<glm::vec3(const glm::vec3& normal)>& albedo);
 Image Panel(int size, float radius);   // white rounded square for 9-slice-free panels and bars
 }

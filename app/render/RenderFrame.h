@@ -44,8 +44,12 @@ struct RenderFrame {
         glm::vec3 ground{0.50f, 0.22f, 0.36f};
         float horizonY = 0.62f;             // screen height fraction of the horizon
         float scroll = 0.0f;
+        float pulse = 0.0f;                 // 1 as a beat lands, fading to 0: the sky and its stars brighten
         const GlTexture* picture = nullptr;  // the simple backdrop, drawn instead of the sky when set
         glm::vec4 pictureTint{1.0f};
+        // The land beyond the road's verges: the verges' grass, carried on to the horizon.
+        glm::vec3 meadow{0.47f, 0.75f, 0.34f};
+        bool meadowVisible = true;
     };
 
     Camera camera;

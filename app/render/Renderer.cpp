@@ -1,5 +1,6 @@
 #include "app/render/Renderer.h"
 
+#include <algorithm>
 #include <string>
 #include <epoxy/gl.h>
 #include "app/platform/Window.h"
@@ -10,6 +11,7 @@
 namespace {
 constexpr glm::vec3 BORDER_COLOR{0.03f, 0.02f, 0.06f};   // the letterbox bars around the 9:16 view
 constexpr size_t MAX_BILLBOARDS_PER_DRAW = 4096;
+constexpr float LIT_RIM = 0.25f;                          // the lit pass's rim light, which the meadow matches
 }
 
 Renderer::~Renderer()
@@ -27,7 +29,8 @@ bool Renderer::Init()
     if (!mLit.Build("lit", Shaders::LIT_VS, Shaders::LIT_FS) ||
         !mBillboard.Build("billboard", Shaders::BILLBOARD_VS, Shaders::BILLBOARD_FS) ||
         !mBackdrop.Build("backdrop", Shaders::BACKDROP_VS, backdropFs.c_str()) ||
-        !mPicture.Build("picture", Shaders::BACKDROP_VS, Shaders::PICTURE_FS))
+        !mPicture.Build("picture", Shaders::BACKDROP_VS, Shaders::PICTURE_FS) ||
+        !mMeadow.Build("meadow", Shaders::BACKDROP_VS, Shaders::MEADOW_FS))
         return false;
 
     const Image stars = ProceduralImages::StarField(512, 7);
@@ -69,15 +72,20 @@ void Renderer::Draw(const RenderFrame& frame, const PixelRect& viewport, glm::iv
     glEnable(GL_SCISSOR_TEST);
     glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
 
+    // The opaque world first: everything behind it (sky, meadow, the background layer) sits on the far plane and
+    // fails the depth test under it, so the rasteriser shades each covered pixel once.
     const glm::mat4 viewProj = frame.camera.projection * frame.camera.view;
+    DrawMeshes(frame.meshes, frame, frame.camera, frame.fog, PASS::OPAQUE);
     DrawBackdrop(frame, static_cast<float>(viewport.width) / static_cast<float>(viewport.height));
+    DrawMeadow(frame);
     if (!frame.backdropMeshes.empty() || !frame.backdropParticles.empty()) {
-        DrawMeshes(frame.backdropMeshes, frame, frame.backdropCamera, false);
+        // The background layer's own camera, squeezed onto the far plane: behind every part of the world.
+        glDepthRangef(1.0f, 1.0f);
+        DrawMeshes(frame.backdropMeshes, frame, frame.backdropCamera, false, PASS::ALL);
         DrawBillboards(frame.backdropParticles, frame, frame.backdropCamera, false);
-        glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);     // the world is always in front of its backdrop
+        glDepthRangef(0.0f, 1.0f);
     }
-    DrawMeshes(frame.meshes, frame, frame.camera, frame.fog);
+    DrawMeshes(frame.meshes, frame, frame.camera, frame.fog, PASS::TRANSPARENT);
     DrawShadows(frame, viewProj);
     DrawBillboards(frame.billboards, frame, frame.camera, frame.fog);
     glDisable(GL_SCISSOR_TEST);
@@ -92,18 +100,24 @@ void Renderer::SetFog(GlProgram& program, const RenderFrame& frame, bool on)
 
 void Renderer::DrawBackdrop(const RenderFrame& frame, float aspect)
 {
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glBindVertexArray(mQuadVao);
     const RenderFrame::Backdrop& b = frame.backdrop;
+    // With the meadow below the horizon, the sky stops a little under it (the band hides the seam).
+    const float horizon = b.horizonY * 2.0f - 1.0f;
+    const glm::vec2 span{b.meadowVisible ? std::max(horizon - 0.05f, -1.0f) : -1.0f, 1.0f};
     if (b.picture) {
         mPicture.Use();
+        mPicture.Set("uSpan", glm::vec2(-1.0f, 1.0f));
         b.picture->Bind(0);
         mPicture.Set("uTexture", 0);
         mPicture.Set("uTint", b.pictureTint);
     } else {
         mBackdrop.Use();
+        mBackdrop.Set("uSpan", span);
         mStars.Bind(0);
         mBackdrop.Set("uStars", 0);
         mBackdrop.Set("uHsvaAdjust", b.hsvaAdjust);
@@ -114,6 +128,7 @@ void Renderer::DrawBackdrop(const RenderFrame& frame, float aspect)
         mBackdrop.Set("uScroll", b.scroll);
         mBackdrop.Set("uAspect", aspect);
         mBackdrop.Set("uTime", frame.time);
+        mBackdrop.Set("uPulse", b.pulse);
     }
     if (b.visible) {
         glDrawArrays(GL_TRIANGLES, 0, 6);
@@ -122,8 +137,35 @@ void Renderer::DrawBackdrop(const RenderFrame& frame, float aspect)
     glBindVertexArray(0);
 }
 
+void Renderer::DrawMeadow(const RenderFrame& frame)
+{
+    if (!frame.backdrop.meadowVisible) return;
+    const float horizon = frame.backdrop.horizonY * 2.0f - 1.0f;
+    if (horizon <= -1.0f) return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    // The same light as the lit pass gives the grass's top faces (normal straight up).
+    const glm::vec3 up{0.0f, 1.0f, 0.0f};
+    const float diffuse = std::max(glm::dot(up, -glm::normalize(frame.lightDirection)), 0.0f);
+    const glm::vec3 lit = frame.backdrop.meadow * (frame.skyAmbient + frame.lightColor * diffuse);
+    mMeadow.Use();
+    mMeadow.Set("uSpan", glm::vec2(-1.0f, std::min(horizon + 0.01f, 1.0f)));
+    mMeadow.Set("uInvViewProj", glm::inverse(frame.camera.projection * frame.camera.view));
+    mMeadow.Set("uEye", frame.camera.position);
+    mMeadow.Set("uMeadowLit", lit);
+    mMeadow.Set("uRimColor", LIT_RIM * frame.skyAmbient);
+    mMeadow.Set("uFogColor", frame.fogColor);
+    mMeadow.Set("uFogRange", frame.fogRange);
+    glBindVertexArray(mQuadVao);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glBindVertexArray(0);
+    ++mDrawCalls;
+}
+
 void Renderer::DrawMeshes(const std::vector<RenderFrame::Mesh>& meshes, const RenderFrame& frame,
-                          const RenderFrame::Camera& camera, bool fog)
+                          const RenderFrame::Camera& camera, bool fog, PASS pass)
 {
     if (meshes.empty()) return;
     glEnable(GL_DEPTH_TEST);
@@ -138,25 +180,28 @@ void Renderer::DrawMeshes(const std::vector<RenderFrame::Mesh>& meshes, const Re
     mLit.Set("uLightColor", frame.lightColor);
     mLit.Set("uSkyAmbient", frame.skyAmbient);
     mLit.Set("uGroundAmbient", frame.groundAmbient);
-    mLit.Set("uRim", 0.25f);
+    mLit.Set("uRim", LIT_RIM);
     bool fogOn = fog;
     SetFog(mLit, frame, fog);
     for (const RenderFrame::Mesh& m : meshes) {
         if (!m.mesh || m.mesh->IsEmpty()) continue;
+        const bool transparent = m.tint.w < 0.999f;
+        if ((pass == PASS::OPAQUE && transparent) || (pass == PASS::TRANSPARENT && !transparent)) continue;
         const bool wantFog = fog && m.fog;
         if (wantFog != fogOn) {
             mLit.Set("uFogOn", wantFog ? 1.0f : 0.0f);
             fogOn = wantFog;
         }
         mLit.Set("uModel", m.model);
+        mLit.Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(m.model))));
         mLit.Set("uTint", m.tint);
         mLit.Set("uEmission", m.emission);
-        if (m.tint.w < 0.999f) {
+        if (transparent) {
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         }
         m.mesh->Draw();
-        if (m.tint.w < 0.999f) glDisable(GL_BLEND);
+        if (transparent) glDisable(GL_BLEND);
         ++mDrawCalls;
     }
 }

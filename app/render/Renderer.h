@@ -1,6 +1,7 @@
 // Renderer — draws a RenderFrame with OpenGL ES 3.0 into the game viewport: the backdrop, its particles, the
 // lit meshes, blob shadows and billboards, in that order. The 2D layer (Canvas2D) draws after it.
 #pragma once
+#include <cstdint>
 #include <vector>
 #include <glm/glm.hpp>
 #include "app/render/GlProgram.h"
@@ -30,8 +31,10 @@ private:
         glm::vec3 shape;
     };
     void DrawBackdrop(const RenderFrame& frame, float aspect);
+    void DrawMeadow(const RenderFrame& frame);
+    enum class PASS : int32_t { OPAQUE, TRANSPARENT, ALL };
     void DrawMeshes(const std::vector<RenderFrame::Mesh>& meshes, const RenderFrame& frame,
-                    const RenderFrame::Camera& camera, bool fog);
+                    const RenderFrame::Camera& camera, bool fog, PASS pass);
     void DrawShadows(const RenderFrame& frame, const glm::mat4& viewProj);
     void DrawBillboards(const std::vector<RenderFrame::Billboard>& billboards, const RenderFrame& frame,
                         const RenderFrame::Camera& camera, bool fog);
@@ -42,6 +45,7 @@ private:
     GlProgram mBillboard;
     GlProgram mBackdrop;
     GlProgram mPicture;
+    GlProgram mMeadow;
     GlTexture mStars;
     unsigned mQuadVao = 0, mQuadVbo = 0;
     unsigned mBillboardVao = 0, mBillboardVbo = 0;

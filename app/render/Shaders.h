@@ -14,27 +14,16 @@ namespace Shaders {
     "}\n"
 
 // Lit low-poly meshes: per-vertex colour times the material tint, one directional light, a sky/ground ambient
-// and fog. Normals come from the screen-space derivatives of the position, so every face is flat whatever
-// normals the mesh carries.
+// and fog. The meshes are flat-shaded (each face has its own three vertices and its normal), so the light is
+// the same at every vertex of a face and is worked out per vertex: the fragment shader only fogs. A software
+// rasteriser shades most of the screen with this program, so that is where the work must not be.
 inline const char* LIT_VS = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec3 aNormal;
 uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
-out vec3 vWorld;
-out vec4 vColor;
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vColor = aColor;
-    gl_Position = uViewProj * world;
-}
-)";
-
-inline const char* LIT_FS = "#version 300 es\n"
-                            "precision highp float;\n" TUMBLEROO_FOG_GLSL R"(
-in vec3 vWorld;
-in vec4 vColor;
 uniform vec4 uTint;
 uniform vec3 uEmission;
 uniform vec3 uCameraPos;
@@ -43,19 +32,32 @@ uniform vec3 uLightColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform float uRim;
-out vec4 oColor;
+out vec3 vWorld;
+out vec4 vColor;
 void main() {
-    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-    vec3 toEye = uCameraPos - vWorld;
-    float dist = length(toEye);
-    vec3 v = toEye / max(dist, 1e-4);
-    if (dot(n, v) < 0.0) n = -n;
-    vec4 albedo = vColor * uTint;
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    vec3 v = normalize(uCameraPos - world.xyz);
+    if (dot(n, v) < 0.0) n = -n;              // either winding shades as seen
+    vec4 albedo = aColor * uTint;
     float diffuse = max(dot(n, -uLightDir), 0.0);
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    float rim = uRim * pow(1.0 - max(dot(n, v), 0.0), 3.0);
-    vec3 c = albedo.rgb * (ambient + uLightColor * diffuse) + uEmission + rim * uSkyAmbient;
-    oColor = vec4(ApplyFog(c, dist), albedo.a);
+    float edge = 1.0 - max(dot(n, v), 0.0);
+    float rim = uRim * edge * edge * edge;
+    vColor = vec4(albedo.rgb * (ambient + uLightColor * diffuse) + uEmission + rim * uSkyAmbient, albedo.a);
+    gl_Position = uViewProj * world;
+}
+)";
+
+inline const char* LIT_FS = "#version 300 es\n"
+                            "precision highp float;\n" TUMBLEROO_FOG_GLSL R"(
+in vec3 vWorld;
+in vec4 vColor;
+uniform vec3 uCameraPos;
+out vec4 oColor;
+void main() {
+    oColor = vec4(ApplyFog(vColor.rgb, length(uCameraPos - vWorld)), vColor.a);
 }
 )";
 
@@ -86,16 +88,19 @@ in float vDist;
 uniform float uAdditive;
 out vec4 oColor;
 void main() {
-    float r = length(vShape.xy);
+    // Polynomial falloffs (close to Gaussians, with no exp per pixel): a software rasteriser shades many of these.
+    float r2 = dot(vShape.xy, vShape.xy);
     float a;
     if (vShape.z < 0.5) {
-        a = 1.0 - smoothstep(0.35, 1.0, r);
+        a = 1.0 - smoothstep(0.12, 1.0, r2);
     } else if (vShape.z < 1.5) {
-        a = exp(-4.0 * r * r) * (1.0 - smoothstep(0.8, 1.0, r));
+        float q = max(1.0 - r2, 0.0);
+        a = q * q * q;
     } else {
         vec2 p = abs(vShape.xy);
-        float star = max(1.0 - smoothstep(0.0, 0.18, p.x * p.y * 6.0 + 0.0), 0.0) * (1.0 - smoothstep(0.6, 1.0, r));
-        a = max(star, exp(-12.0 * r * r));
+        float ray = max(1.0 - p.x * p.y * 33.0, 0.0) * max(1.0 - r2, 0.0);
+        float core = max(1.0 - 3.0 * r2, 0.0);
+        a = max(ray * ray, core * core * core);
     }
     a *= vColor.a;
     vec3 c = vColor.rgb;
@@ -111,12 +116,16 @@ void main() {
 
 // The backdrop: a sky gradient to the horizon, a nebula and stars from a texture, recoloured as a whole by the
 // star material's hue/saturation/value/alpha adjustment.
+// A screen-wide band from uSpan.x to uSpan.y (clip-space heights) on the far plane: drawn after the opaque world
+// with a less-or-equal depth test, it shades only the pixels the world leaves empty.
 inline const char* BACKDROP_VS = R"(#version 300 es
 layout(location = 0) in vec2 aCorner;
+uniform vec2 uSpan;
 out vec2 vUv;
 void main() {
-    vUv = aCorner * 0.5 + 0.5;
-    gl_Position = vec4(aCorner, 0.999, 1.0);
+    vec2 p = vec2(aCorner.x, mix(uSpan.x, uSpan.y, aCorner.y * 0.5 + 0.5));
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
@@ -156,9 +165,11 @@ uniform float uHorizonY;       // screen height fraction of the horizon line
 uniform float uScroll;         // slow drift of the star field
 uniform float uAspect;
 uniform float uTime;
+uniform float uPulse;          // 1 on a beat, fading to 0
 out vec4 oColor;
 void main() {
     float above = vUv.y - uHorizonY;
+    float beat = uPulse * uPulse;
     float t = clamp(above / max(1.0 - uHorizonY, 0.05), 0.0, 1.0);
     vec3 sky = mix(uHorizon, uZenith, pow(t, 0.55));
     // A warm band just above the horizon, a glow under it that melts into the fogged ground.
@@ -168,7 +179,9 @@ void main() {
     vec2 uv = vec2(vUv.x * uAspect, vUv.y * 0.5 + uScroll);
     vec4 stars = texture(uStars, uv);
     float twinkle = 0.75 + 0.25 * sin(uTime * 3.0 + stars.a * 40.0);
-    c += stars.rgb * smoothstep(0.0, 0.35, t) * twinkle;
+    c += stars.rgb * smoothstep(0.0, 0.35, t) * (twinkle + 1.5 * beat);
+    // The beat lifts the upper sky a little and flares the band over the horizon.
+    c += (sky * 0.12 * smoothstep(0.1, 0.8, t) + vec3(0.18, 0.08, 0.14) * exp(-abs(above) * 10.0)) * beat;
     c = AdjustHsv(c, uHsvaAdjust.xyz);
     oColor = vec4(c, clamp(1.0 + uHsvaAdjust.w, 0.0, 1.0));
 }
@@ -205,6 +218,30 @@ void main() {
 }  // namespace Shaders
 
 namespace Shaders {
+// The land past the road's verges, drawn over the backdrop below the horizon: each pixel's ray meets the ground
+// plane, and that point is lit and fogged like the verges' grass, so the world has no edge to see.
+inline const char* MEADOW_FS = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+uniform mat4 uInvViewProj;     // the main camera's clip space to the world
+uniform vec3 uEye;
+uniform vec3 uMeadowLit;       // the grass lit from above, without the rim
+uniform vec3 uRimColor;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 oColor;
+void main() {
+    vec4 far = uInvViewProj * vec4(vUv * 2.0 - 1.0, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uEye);
+    // No discard: it would cost the early depth test that skips the pixels under the road. The band above the
+    // horizon that the quad also covers gets the fog colour, as the ground at infinity.
+    float dist = dir.y < -1e-4 ? uEye.y / -dir.y : 1e6;
+    float rim = pow(1.0 - min(-dir.y, 1.0), 3.0);
+    vec3 c = uMeadowLit + uRimColor * rim;
+    oColor = vec4(mix(c, uFogColor, smoothstep(uFogRange.x, uFogRange.y, dist)), 1.0);
+}
+)";
+
 // The simple backdrop: one picture stretched over the viewport.
 inline const char* PICTURE_FS = R"(#version 300 es
 precision mediump float;

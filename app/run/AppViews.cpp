@@ -5,7 +5,6 @@
 
 namespace {
 constexpr const char* COMBO_WORDS[] = {"NONE", "GREAT", "AWESOME", "BRAVO", "FANTASTIC", "SUPERB", "INCREDIBLE"};
-constexpr float DIAMOND_FLIGHT_TIME = 1.0f;
 }
 
 void AppViews::SendGameEvent(std::string_view name)
@@ -67,9 +66,13 @@ void AppViews::Update(float dt)
     mComboPunch += dt;
     for (float& flash : mStarFlash)
         if (flash >= 0.0f) flash += dt;
+    mCounterPunch += dt;
     for (FlyingDiamond& d : mFlying) {
         d.age += dt;
-        if (d.age >= DIAMOND_FLIGHT_TIME) mDiamondCounter = std::max(mDiamondCounter, d.count);
+        if (d.age >= DIAMOND_FLIGHT_TIME) {
+            mDiamondCounter = std::max(mDiamondCounter, d.count);
+            mCounterPunch = 0.0f;
+        }
     }
     std::erase_if(mFlying, [](const FlyingDiamond& d) { return d.age >= DIAMOND_FLIGHT_TIME; });
 }
@@ -89,6 +92,7 @@ void AppViews::ClearRun()
     mStars = 0;
     for (float& flash : mStarFlash) flash = -1.0f;
     mDiamondCounter = 0;
+    mCounterPunch = 1.0f;
     mFlying.clear();
     mShowResult = false;
 }

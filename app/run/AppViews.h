@@ -12,6 +12,7 @@
 class AppViews : public IGameViews {
 public:
     static constexpr int STAR_COUNT = 3;
+    static constexpr float DIAMOND_FLIGHT_TIME = 0.7f;   // from the road to the counter
 
     struct FlyingDiamond {
         glm::vec2 from{0.0f};      // canvas units from the canvas centre
@@ -57,6 +58,7 @@ public:
     int mStars = 0;
     float mStarFlash[STAR_COUNT] = {};  // seconds since each star was earned, or < 0
     int mDiamondCounter = 0;
+    float mCounterPunch = 1.0f;         // seconds since a flying diamond last landed on the counter
     std::vector<FlyingDiamond> mFlying;
     bool mTouchHint = false;
     bool mLoadError = false;

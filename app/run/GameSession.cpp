@@ -11,6 +11,7 @@
 #include "engine/Scene.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/GameEventBus.h"
 #include "game/assets/StreamingAssetLoader.h"
 #include "game/config/Config.h"
@@ -36,6 +37,7 @@ struct GameSession::Parts {
     ShopMgr* shop = nullptr;
     BackgroundBeat* background = nullptr;
     AudioSource* audio = nullptr;
+    MeshRenderer* ball = nullptr;          // the runner's visible ball
     std::unique_ptr<RunnerBot> bot;
     std::unique_ptr<ScriptedInput> botInput;
 };
@@ -66,6 +68,7 @@ bool GameSession::Build(const AppOptions& options, AppViews& views, const AudioD
     mDemo = options.demo;
     mOnce = options.demo || options.once;
     mDifficulty = options.difficulty;
+    mLevel = options.level;
     mScene = std::make_unique<Parts>();
     Config::RemoteDefault = Config::Remote;
 
@@ -91,6 +94,13 @@ bool GameSession::Build(const AppOptions& options, AppViews& views, const AudioD
         return false;
     }
     s.profile->Init();
+    if (!options.ballId.empty()) {
+        if (s.shop->GetBall(options.ballId) && s.shop->GetBall(options.ballId)->ID == options.ballId)
+            s.profile->SetBallID(options.ballId);
+        else
+            Log::Warning("GameSession: no ball with the ID '", options.ballId, "' in the ball catalogue; keeping '",
+                         s.profile->BallID(), "'");
+    }
 
     // The session controller on the world's session object; its audio source plays the song.
     if (!world.session || !world.objectMgr || !world.character || !world.camera) {
@@ -101,6 +111,7 @@ bool GameSession::Build(const AppOptions& options, AppViews& views, const AudioD
     s.game = world.session->GetComponent<GameMgr>();
     if (!s.game) s.game = world.session->AddComponent<GameMgr>();
     s.objects = world.objectMgr;
+    if (world.character->CharacterModel) s.ball = world.character->CharacterModel->GetComponent<MeshRenderer>();
     s.game->MainCamera = world.camera;
     s.game->TargetCamera = world.targetCamera;
     s.game->BGCamera = backdrop.camera;
@@ -144,6 +155,7 @@ void GameSession::StartSong()
     // A difficulty from the command line replaces the catalogue's for this run of the game only.
     if (mDifficulty >= 0 && song) song->Difficulty = mDifficulty;
     if (s.background && song) s.background->ShowForSong(song->Background);
+    ApplyBallSkin();
     mRunEnded = false;
     mResultTime = 0.0f;
     mViews->ClearRun();
@@ -155,6 +167,9 @@ void GameSession::StartSong()
     s.game->SetSongIndex(mSongIndex);
     s.game->SetSongLocation("app");
     s.game->Init();
+    // The session unlocked the features of the profile's level; features are only ever added, so a higher level
+    // asked for on the command line adds the rest without touching the profile.
+    if (mLevel >= 0) s.objects->UpdateFeatures(mLevel);
 }
 
 void GameSession::OnBeat(Obstacle& obstacle)
@@ -226,5 +241,15 @@ float GameSession::SongTime() const
     return mScene->objects->GetCurrentTime();
 }
 
-Color GameSession::GetBallColor() const { return {1.0f, 0.62f, 0.28f, 1.0f}; }
+void GameSession::ApplyBallSkin()
+{
+    Parts& s = *mScene;
+    const BallShopInfoPtr ball = s.shop && s.profile ? s.shop->GetBall(s.profile->BallID()) : nullptr;
+    mBallLook = &BallLooks::ForStyle(ball ? ball->Style : 0);
+    if (!s.ball || !s.ball->MeshData || mBallLook->Style == mSkinStyle) return;
+    // The new skin keeps the size of the ball the world was built with.
+    const float radius = 0.5f * (s.ball->MeshData->BoundsMax().x - s.ball->MeshData->BoundsMin().x);
+    s.ball->MeshData = BallLooks::MakeMesh(*mBallLook, radius);
+    mSkinStyle = mBallLook->Style;
+}
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 #include "engine/Color.h"
+#include "game/data/BallLooks.h"
 
 struct AppOptions;
 class AppViews;
@@ -53,10 +54,13 @@ public:
     const Result& GetResult() const { return mResult; }
     // Seconds of the song clock (negative before the first note's lead-in), or -1 when no run plays.
     float SongTime() const;
-    Color GetBallColor() const;
+    // The selected ball's look (the profile's ball in the ball catalogue): the runner wears it, the HUD's life
+    // icons show it.
+    const BallLook& GetBallLook() const { return *mBallLook; }
 
 private:
     void StartSong();
+    void ApplyBallSkin();
     void OnBeat(Obstacle& obstacle);
     void OnEvents();
 
@@ -71,7 +75,10 @@ private:
     float mResultTime = 0.0f;
     int mSongIndex = 0;
     int mDifficulty = -1;
+    int mLevel = -1;
     int mBeatToken = 0;
+    const BallLook* mBallLook = &BallLooks::ForStyle(0);
+    int mSkinStyle = -1;              // the style the runner's mesh was last made for
     int mSyncCount = 0;
     double mSyncSum = 0.0;
     Result mResult;

@@ -7,6 +7,7 @@
 #include "app/render/Font.h"
 #include "app/render/ProceduralImages.h"
 #include "app/run/AppViews.h"
+#include "game/data/BallLooks.h"
 
 namespace {
 constexpr glm::vec2 CANVAS{1080.0f, 1920.0f};
@@ -29,17 +30,32 @@ Color WithAlpha(Color c, float a)
 
 bool HudOverlay::Init()
 {
-    Upload(mBall, ProceduralImages::Ball(128));
+    Upload(mBallGhost, ProceduralImages::Ball(128));
+    SetBall(BallLooks::ForStyle(0));
     Upload(mGem, ProceduralImages::Gem(128));
     Upload(mPanel, ProceduralImages::Panel(256, 0.3f));
     Upload(mDisc, ProceduralImages::Disc(64));
     return true;
 }
 
-void HudOverlay::Draw(Canvas2D& canvas, Font& font, const AppViews& views, const Color& ballColor, float time)
+void HudOverlay::SetBall(const BallLook& look)
+{
+    if (look.Style == mBallStyle) return;
+    mBallStyle = look.Style;
+    // The icon shows the ball as the camera sees it on the road: from behind and a little above.
+    const float pitch = glm::radians(25.0f);
+    const float c = std::cos(pitch), s = std::sin(pitch);
+    Upload(mBall, ProceduralImages::Ball(128, [&look, c, s](const glm::vec3& n) {
+        const glm::vec3 d{n.x, n.y * c + n.z * s, n.y * s - n.z * c};
+        const Color colour = BallLooks::ColorAt(look, d);
+        return glm::vec3(colour.r, colour.g, colour.b);
+    }));
+}
+
+void HudOverlay::Draw(Canvas2D& canvas, Font& font, const AppViews& views, float time)
 {
     DrawProgress(canvas, font, views);
-    DrawLives(canvas, views, ballColor);
+    DrawLives(canvas, views);
     DrawScore(canvas, font, views);
     DrawDiamonds(canvas, font, views);
     DrawPrompts(canvas, font, views, time);
@@ -60,19 +76,19 @@ void HudOverlay::DrawProgress(Canvas2D& canvas, Font& font, const AppViews& view
         const float pop = earned && flash >= 0.0f && flash < 0.4f ? 1.0f + 0.6f * std::sin(flash / 0.4f * 3.14159f) : 1.0f;
         const float size = 66.0f * pop;
         const glm::vec2 c{BAR_LEFT + at * width, BAR_Y - 4.0f};
-        canvas.Text(font, "\xE2\x98\x85", {c.x, c.y - size * 0.36f}, size, earned ? GOLD : Color{1.0f, 1.0f, 1.0f, 0.45f},
-                    Canvas2D::ALIGN::CENTER, earned);
+        canvas.Text(font, "\xE2\x98\x85", {c.x, c.y - size * 0.36f}, 66.0f, earned ? GOLD : Color{1.0f, 1.0f, 1.0f, 0.45f},
+                    Canvas2D::ALIGN::CENTER, earned, pop);
     }
 }
 
-void HudOverlay::DrawLives(Canvas2D& canvas, const AppViews& views, const Color& ballColor)
+void HudOverlay::DrawLives(Canvas2D& canvas, const AppViews& views)
 {
     const int max = views.mMaxLives;
     if (max < 2) return;     // a one-life game shows no row
     for (int i = 0; i < max; ++i) {
         const glm::vec2 c{CANVAS.x * 0.5f + (1.0f - static_cast<float>(max)) * LIFE_PITCH * 0.5f + LIFE_PITCH * static_cast<float>(i), LIVES_Y};
-        canvas.Sprite(mBall, c, {LIFE_SIZE, LIFE_SIZE}, {1.0f, 1.0f, 1.0f, 0x50 / 255.0f});
-        if (i < views.mLives) canvas.Sprite(mBall, c, {LIFE_SIZE, LIFE_SIZE}, ballColor);
+        if (i < views.mLives) canvas.Sprite(mBall, c, {LIFE_SIZE, LIFE_SIZE}, INK);
+        else canvas.Sprite(mBallGhost, c, {LIFE_SIZE, LIFE_SIZE}, {1.0f, 1.0f, 1.0f, 0x50 / 255.0f});
     }
 }
 
@@ -83,30 +99,39 @@ void HudOverlay::DrawScore(Canvas2D& canvas, Font& font, const AppViews& views)
     // The word punches on each change: a quick swell that settles within 0.3 s.
     const float t = views.mComboPunch;
     const float punch = t < 0.3f ? 1.0f + 0.5f * std::sin(t / 0.3f * 3.14159f * 2.0f) * (1.0f - t / 0.3f) : 1.0f;
-    const float size = 78.0f * std::max(punch, 0.6f);
-    canvas.Text(font, views.mComboWord, {CANVAS.x * 0.5f, 1470.0f}, size, GOLD, Canvas2D::ALIGN::CENTER);
+    canvas.Text(font, views.mComboWord, {CANVAS.x * 0.5f, 1470.0f}, 78.0f, GOLD, Canvas2D::ALIGN::CENTER, true,
+                std::max(punch, 0.6f));
 }
 
 void HudOverlay::DrawDiamonds(Canvas2D& canvas, Font& font, const AppViews& views)
 {
+    constexpr float ICON = 70.0f;
     const glm::vec2 counter{900.0f, LIVES_Y - 100.0f};
-    canvas.Sprite(mGem, counter, {70.0f, 70.0f}, INK);
-    canvas.Text(font, std::to_string(views.mDiamondCounter), {counter.x + 48.0f, counter.y - 22.0f}, 64.0f, INK);
+    // The flights go under the counter and end inside its icon, shrinking to its size and fading as they land,
+    // so the counter never shows a second gem beside its own; the icon pops as each one lands.
     for (const AppViews::FlyingDiamond& d : views.mFlying) {
-        const float t = std::clamp(d.age, 0.0f, 1.0f);
-        const float ease = 1.0f - (1.0f - t) * (1.0f - t);
+        const float t = std::clamp(d.age / AppViews::DIAMOND_FLIGHT_TIME, 0.0f, 1.0f);
+        const float ease = t * t * (3.0f - 2.0f * t);
         const glm::vec2 from = d.from + CANVAS * 0.5f;
-        const glm::vec2 p = from + (counter - from) * ease + glm::vec2(0.0f, 160.0f * std::sin(t * 3.14159f));
-        canvas.Sprite(mGem, p, glm::vec2(90.0f - 30.0f * t), INK, 20.0f * std::sin(t * 9.0f));
+        // A sideways bow, away from the score in the middle of the screen.
+        const glm::vec2 bow{-120.0f * std::sin(t * 3.14159f), 0.0f};
+        const glm::vec2 p = from + (counter - from) * ease + bow * (1.0f - t);
+        const float size = ICON * (1.25f - 0.25f * t);
+        const float alpha = t < 0.8f ? 1.0f : 1.0f - (t - 0.8f) / 0.2f;
+        canvas.Sprite(mGem, p, glm::vec2(size), WithAlpha(INK, alpha), 25.0f * std::sin(t * 6.0f) * (1.0f - t));
     }
+    const float k = std::clamp(views.mCounterPunch / 0.25f, 0.0f, 1.0f);
+    const float pop = 1.0f + 0.3f * std::sin(k * 3.14159f);
+    canvas.Sprite(mGem, counter, glm::vec2(ICON * pop), INK);
+    canvas.Text(font, std::to_string(views.mDiamondCounter), {counter.x + 48.0f, counter.y - 22.0f}, 64.0f, INK);
 }
 
 void HudOverlay::DrawPrompts(Canvas2D& canvas, Font& font, const AppViews& views, float time)
 {
     if (views.mTouchHint && !views.mShowResult) {
         const float pulse = 0.7f + 0.3f * std::sin(time * 4.0f);
-        canvas.Text(font, "TOUCH TO PLAY", {CANVAS.x * 0.5f, 560.0f}, 92.0f * (0.95f + 0.05f * pulse), WithAlpha(INK, pulse),
-                    Canvas2D::ALIGN::CENTER);
+        canvas.Text(font, "TOUCH TO PLAY", {CANVAS.x * 0.5f, 560.0f}, 92.0f, WithAlpha(INK, pulse), Canvas2D::ALIGN::CENTER,
+                    true, 0.95f + 0.05f * pulse);
         canvas.Text(font, "drag left and right to steer", {CANVAS.x * 0.5f, 470.0f}, 50.0f, WithAlpha(INK, 0.85f),
                     Canvas2D::ALIGN::CENTER);
     }

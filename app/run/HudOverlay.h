@@ -5,24 +5,29 @@
 #include "engine/Color.h"
 
 class AppViews;
+struct BallLook;
 class Canvas2D;
 class Font;
 
 class HudOverlay {
 public:
     bool Init();
-    // `ballColor` tints the life icons (the selected ball's colour); `time` drives the pulses (real seconds).
-    void Draw(Canvas2D& canvas, Font& font, const AppViews& views, const Color& ballColor, float time);
+    // The life icons show this ball; the icon is painted again only when the style changes.
+    void SetBall(const BallLook& look);
+    // `time` drives the pulses (real seconds).
+    void Draw(Canvas2D& canvas, Font& font, const AppViews& views, float time);
 
 private:
     void DrawProgress(Canvas2D& canvas, Font& font, const AppViews& views);
-    void DrawLives(Canvas2D& canvas, const AppViews& views, const Color& ballColor);
+    void DrawLives(Canvas2D& canvas, const AppViews& views);
     void DrawScore(Canvas2D& canvas, Font& font, const AppViews& views);
     void DrawDiamonds(Canvas2D& canvas, Font& font, const AppViews& views);
     void DrawPrompts(Canvas2D& canvas, Font& font, const AppViews& views, float time);
     void DrawResult(Canvas2D& canvas, Font& font, const AppViews& views);
 
-    GlTexture mBall;
+    GlTexture mBall;               // the selected ball: a life left
+    GlTexture mBallGhost;          // a plain white ball, faint: a life lost
+    int mBallStyle = -1;
     GlTexture mGem;
     GlTexture mPanel;
     GlTexture mDisc;

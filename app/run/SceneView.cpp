@@ -150,6 +150,11 @@ void SceneView::Gather(RenderFrame& frame)
     frame.backdrop.visible = true;
     frame.backdrop.hsvaAdjust = glm::vec4(0.0f);
     frame.backdrop.picture = nullptr;
+    frame.backdrop.pulse = 0.0f;
+    mBackgrounds.clear();
+    for (const auto& scene : SceneManager::Loaded()) scene->FindObjectsOfType<Background>(mBackgrounds);
+    for (const Background* b : mBackgrounds)
+        if (b->IsActiveAndEnabled()) frame.backdrop.pulse = std::max(frame.backdrop.pulse, b->GetZoomLeft());
 
     mRenderers.clear();
     for (const auto& scene : SceneManager::Loaded()) scene->FindObjectsOfType<MeshRenderer>(mRenderers);

@@ -11,6 +11,7 @@
 #include "app/render/RenderFrame.h"
 #include "engine/render/Mesh.h"
 
+class Background;
 class Camera;
 class MeshRenderer;
 class ParticleSystem;
@@ -40,5 +41,6 @@ private:
     std::vector<MeshRenderer*> mRenderers;       // reused each frame
     std::vector<ParticleSystem*> mSystems;
     std::vector<Camera*> mCameras;
+    std::vector<Background*> mBackgrounds;
     int mFramesSincePurge = 0;
 };

@@ -64,6 +64,7 @@ void Background::DoPraticleZoom(float strength)
         for (const ParticleSystem::Particle& p : mParticles) mParticlesSize.push_back(p.startSize);
     }
     mParticleZoomStrength = strength;
+    mZoomLeft = 1.0f;
     if (mDog)
         if (Dog* dog = mDog->GetComponent<Dog>()) dog->Punch(strength);
 }
@@ -87,6 +88,7 @@ void Background::StepZoom()
             live[k].startSize = finished ? size : size + (extra + ZOOM_GROWTH * size) * left;
         }
     }
+    mZoomLeft = finished ? 0.0f : left;
     if (finished) mParticleZoomTimer.reset();
 }
 

@@ -38,6 +38,9 @@ public:
     int32_t GetThemeIndex() const { return mThemeIndex; }
     bool IsSimple() const { return mIsSimple; }
     bool IsZooming() const { return mParticleZoomTimer.has_value(); }
+    // How much of the current zoom is still to run: 1 as a beat lands, falling to 0 (and 0 without a zoom). The
+    // app brightens the sky by it, so the whole backdrop pulses with the particles.
+    float GetZoomLeft() const { return mZoomLeft; }
     // The picture the simple backdrop shows, or empty while the full backdrop is up.
     const std::string& GetSimplePicture() const { return mSimplePicture; }
 
@@ -61,6 +64,7 @@ private:
     std::vector<float> mParticlesSize;                 // start sizes when the zoom began
     float mParticleZoomStrength = 0.0f;
     std::optional<Timer> mParticleZoomTimer;
+    float mZoomLeft = 0.0f;
     std::vector<glm::vec4> mThemes;
     std::vector<int32_t> mThemeId;
     int32_t mThemeIndex = 0;

@@ -72,7 +72,8 @@ BackgroundBuilder::Built BackgroundBuilder::Build(Scene& scene)
     pictureRenderer->CastShadows = false;
     simple->SetActive(false);
 
-    // Soft motes drifting up through the upper sky; they swell on the beat.
+    // Soft glowing motes drifting up through the upper sky, a few screen percent across so that their swell on
+    // the beat reads at phone size.
     GameObject* motes = Make(scene, "BackdropParticles", &root->GetTransform(), {0.0f, 6.0f, 24.0f});
     auto* particles = motes->AddComponent<ParticleSystem>();
     particles->Looping = true;
@@ -84,10 +85,10 @@ BackgroundBuilder::Built BackgroundBuilder::Build(Scene& scene)
     particles->StartLifetime = 7.0f;
     particles->StartSpeed = 0.35f;
     particles->SpeedSpread = 0.6f;
-    particles->StartSize = 0.28f;
-    particles->EndSizeScale = 1.0f;
-    particles->StartColor = {1.0f, 0.9f, 1.0f, 0.55f};
-    particles->EndColor = {1.0f, 0.8f, 0.95f, 0.0f};
+    particles->StartSize = 1.1f;
+    particles->EndSizeScale = 1.5f;
+    particles->StartColor = {1.0f, 0.88f, 0.97f, 0.5f};
+    particles->EndColor = {0.85f, 0.8f, 1.0f, 0.0f};
     particles->Direction = {0.0f, 1.0f, 0.0f};
     particles->SpreadAngle = 60.0f;
     particles->ShapeRadius = 14.0f;

@@ -70,8 +70,9 @@ TEST_F(BackgroundTest, SetBackgroundChoosesPictureDogAndFullBackdrop)
         EXPECT_EQ(mBackground->mBackground->IsActiveSelf(), !c.simple);
         EXPECT_EQ(mBackground->mDog->IsActiveSelf(), c.dog);
         EXPECT_EQ(mBackground->GetSimplePicture(), c.picture);
-        if (c.simple)
+        if (c.simple) {
             EXPECT_EQ(mBackground->mBackgroundSimple->GetComponent<MeshRenderer>()->GetMaterial().GetTexture("_MainTex"), c.picture);
+        }
     }
 }
 

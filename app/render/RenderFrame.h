@@ -18,7 +18,7 @@ struct RenderFrame {
     };
     struct Shadow {
         glm::vec3 position{0.0f};   // on the ground under the object
-        float radius = 0.5f;
+        glm::vec2 radius{0.5f};     // half-extents along x and z
         float alpha = 0.35f;
     };
     struct Billboard {
@@ -58,7 +58,10 @@ struct RenderFrame {
     Camera backdropCamera;
     std::vector<Mesh> backdropMeshes;
     std::vector<Billboard> backdropParticles;
-    glm::vec3 lightDirection{0.35f, -0.8f, 0.45f};
+    // The key light, as seen by a camera looking down +z; SceneView turns it with the camera's heading, so the
+    // runner and the obstacles keep their lit faces towards the player after the camera turns round.
+    static constexpr glm::vec3 KEY_LIGHT{0.35f, -0.8f, 0.45f};
+    glm::vec3 lightDirection = KEY_LIGHT;
     glm::vec3 lightColor{0.80f, 0.74f, 0.66f};
     glm::vec3 skyAmbient{0.40f, 0.40f, 0.55f};
     glm::vec3 groundAmbient{0.22f, 0.17f, 0.22f};

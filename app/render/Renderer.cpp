@@ -224,10 +224,10 @@ void Renderer::DrawShadows(const RenderFrame& frame, const glm::mat4& viewProj)
     const glm::vec4 shade{0.12f, 0.05f, 0.18f, 1.0f};
     for (const RenderFrame::Shadow& s : frame.shadows) {
         const glm::vec3 c = s.position;
-        const float r = s.radius;
+        const float rx = s.radius.x, rz = s.radius.y;
         const glm::vec4 color{shade.x, shade.y, shade.z, s.alpha};
-        const BillboardVertex v0{c + glm::vec3(-r, 0, -r), color, {-1, -1, 0}}, v1{c + glm::vec3(r, 0, -r), color, {1, -1, 0}},
-            v2{c + glm::vec3(r, 0, r), color, {1, 1, 0}}, v3{c + glm::vec3(-r, 0, r), color, {-1, 1, 0}};
+        const BillboardVertex v0{c + glm::vec3(-rx, 0, -rz), color, {-1, -1, 0}}, v1{c + glm::vec3(rx, 0, -rz), color, {1, -1, 0}},
+            v2{c + glm::vec3(rx, 0, rz), color, {1, 1, 0}}, v3{c + glm::vec3(-rx, 0, rz), color, {-1, 1, 0}};
         mBillboardVertices.insert(mBillboardVertices.end(), {v0, v1, v2, v0, v2, v3});
     }
     FlushBillboards(false);

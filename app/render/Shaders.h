@@ -176,7 +176,8 @@ void main() {
     sky += vec3(0.25, 0.12, 0.18) * exp(-abs(above) * 18.0);
     vec3 below = mix(uHorizon, uGround, clamp(-above * 4.0, 0.0, 1.0));
     vec3 c = above >= 0.0 ? sky : below;
-    vec2 uv = vec2(vUv.x * uAspect, vUv.y * 0.5 + uScroll);
+    // The same texels per pixel across and up, so the stars stay round on a tall screen.
+    vec2 uv = vec2(vUv.x * uAspect, vUv.y + uScroll) * 0.6;
     vec4 stars = texture(uStars, uv);
     float twinkle = 0.75 + 0.25 * sin(uTime * 3.0 + stars.a * 40.0);
     c += stars.rgb * smoothstep(0.0, 0.35, t) * (twinkle + 1.5 * beat);

@@ -94,16 +94,16 @@ Image MakePicture(int index)
 SceneView::SceneView() = default;
 SceneView::~SceneView() = default;
 
-const GpuMesh* SceneView::Upload(const MeshPtr& mesh)
+const SceneView::CachedMesh& SceneView::Upload(const MeshPtr& mesh)
 {
     auto it = mMeshes.find(mesh.get());
     // A new mesh may reuse the address of one the engine has let go; the weak pointer tells them apart.
-    if (it != mMeshes.end() && it->second.source.lock() == mesh) return it->second.gpu.get();
-    CachedMesh cached{mesh, std::make_unique<GpuMesh>()};
+    if (it != mMeshes.end() && it->second.source.lock() == mesh) return it->second;
+    CachedMesh cached{mesh, std::make_unique<GpuMesh>(), mesh->BoundsMin(), mesh->BoundsMax()};
     cached.gpu->Upload(*mesh);
-    const GpuMesh* gpu = cached.gpu.get();
-    mMeshes[mesh.get()] = std::move(cached);
-    return gpu;
+    CachedMesh& stored = mMeshes[mesh.get()];
+    stored = std::move(cached);
+    return stored;
 }
 
 void SceneView::PurgeExpired()
@@ -143,6 +143,11 @@ void SceneView::Gather(RenderFrame& frame)
     if (main) {
         frame.camera = CameraOf(*main);
         frame.backdrop.horizonY = HorizonY(*main);
+        const glm::vec3 ahead = main->GetTransform().Forward();
+        const float heading = std::atan2(ahead.x, ahead.z);
+        const float c = std::cos(heading), s = std::sin(heading);
+        const glm::vec3 key = RenderFrame::KEY_LIGHT;
+        frame.lightDirection = {c * key.x + s * key.z, key.y, -s * key.x + c * key.z};
     }
     if (backdropCamera) frame.backdropCamera = CameraOf(*backdropCamera);
 
@@ -167,7 +172,8 @@ void SceneView::Gather(RenderFrame& frame)
             continue;
         }
         RenderFrame::Mesh m;
-        m.mesh = Upload(r->MeshData);
+        const CachedMesh& cached = Upload(r->MeshData);
+        m.mesh = cached.gpu.get();
         m.model = r->GetWorldMatrix();
         m.tint = material.HasProperty("_Color") ? ToVec(material.GetColor("_Color")) : glm::vec4(1.0f);
         if (material.HasProperty("_EmissionColor")) m.emission = glm::vec3(ToVec(material.GetColor("_EmissionColor")));
@@ -178,16 +184,21 @@ void SceneView::Gather(RenderFrame& frame)
         }
         frame.meshes.push_back(m);
         if (r->CastShadows) {
-            // A blob as wide as the mesh's footprint, fading as the object leaves the ground.
-            const glm::vec3 lo = r->MeshData->BoundsMin(), hi = r->MeshData->BoundsMax();
+            // A blob under the mesh's footprint (long for a log, round for a ball), fading as the object leaves
+            // the ground.
+            // Only the heading turns the footprint: a rolling ball or a tumbling stone keeps a steady blob.
+            const glm::vec3 lo = cached.boundsMin, hi = cached.boundsMax;
+            const glm::vec3 axisX{m.model[0]}, axisY{m.model[1]}, axisZ{m.model[2]};
+            const glm::vec3 half = 0.5f * (hi - lo) * glm::vec3(glm::length(axisX), glm::length(axisY), glm::length(axisZ));
+            const glm::vec2 heading = glm::length(glm::vec2(axisX.x, axisX.z)) > 1e-4f ? glm::normalize(glm::vec2(axisX.x, axisX.z))
+                                                                                     : glm::vec2(1.0f, 0.0f);
+            const float c = std::abs(heading.x), s = std::abs(heading.y);
             const glm::vec3 centre = glm::vec3(m.model * glm::vec4((lo + hi) * 0.5f, 1.0f));
-            const glm::vec3 bottom = glm::vec3(m.model * glm::vec4((lo.x + hi.x) * 0.5f, lo.y, (lo.z + hi.z) * 0.5f, 1.0f));
-            const glm::vec3 scale = r->GetTransform().LossyScale();
-            const float radius = 0.55f * std::max(std::abs(hi.x - lo.x) * scale.x, std::abs(hi.z - lo.z) * scale.z);
-            const float height = std::max(bottom.y, 0.0f);
+            const float height = std::max(centre.y - half.y, 0.0f);
+            const glm::vec2 radius = 1.35f * glm::vec2(c * half.x + s * half.z, s * half.x + c * half.z) * (1.0f + 0.15f * height);
             const float alpha = 0.42f * std::clamp(1.0f - height / SHADOW_FADE_HEIGHT, 0.0f, 1.0f);
-            if (alpha > 0.01f && radius > 0.01f && bottom.y > -0.5f)
-                frame.shadows.push_back({{centre.x, SHADOW_HEIGHT, centre.z}, radius * (1.0f + 0.15f * height), alpha});
+            if (alpha > 0.01f && std::max(radius.x, radius.y) > 0.01f && centre.y - half.y > -0.5f)
+                frame.shadows.push_back({{centre.x, SHADOW_HEIGHT, centre.z}, glm::max(radius, glm::vec2(0.05f)), alpha});
         }
     }
 

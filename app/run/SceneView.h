@@ -29,8 +29,9 @@ private:
     struct CachedMesh {
         std::weak_ptr<const Mesh> source;
         std::unique_ptr<GpuMesh> gpu;
+        glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};   // the mesh's own box, for its blob shadow
     };
-    const GpuMesh* Upload(const MeshPtr& mesh);
+    const CachedMesh& Upload(const MeshPtr& mesh);
     const GlTexture* Picture(const std::string& name);
     void GatherBackdrop(RenderFrame& frame, const MeshRenderer& renderer);
     void GatherParticles(const ParticleSystem& system, std::vector<RenderFrame::Billboard>& out);

@@ -7,6 +7,7 @@
 #
 # The window needs a press and hold to start the run; the runner then follows a press made while it runs, so
 # the script lets go, presses again and drags left and right across the three lanes until the last shot is taken.
+# A lost run goes on to the next song, whose clock counts again: a late shot may come from that song.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -39,7 +40,7 @@ trap 'rm -rf "$data"' EXIT
 shots=()
 for t in "$@"; do shots+=(--screenshot "$out/xvfb_${size}_${song}_${t}s.png" --at "$t"); done
 # shellcheck disable=SC2086
-"$game" --song "$song" --size "$size" --data-dir "$data" --once --quit-after-shots "${shots[@]}" $extra &
+"$game" --song "$song" --size "$size" --data-dir "$data" --quit-after-shots "${shots[@]}" $extra &
 pid=$!
 window=$(xdotool search --sync --onlyvisible --name '^Tumbleroo$' | head -n1)
 eval "$(xdotool getwindowgeometry --shell "$window")"     # WIDTH, HEIGHT

@@ -24,6 +24,7 @@ namespace {
 struct Palette {
     Color bark = Utils::HexToColor("#7A4E2D");
     Color wood = Utils::HexToColor("#D9B27C");
+    Color ramp = Utils::HexToColor("#E4572E");       // far from the road's sand: the way over reads at a glance
     Color stone = Utils::HexToColor("#8C8F94");
     Color stoneDark = Utils::HexToColor("#6E7176");
     Color bear = Utils::HexToColor("#3B2A20");
@@ -63,7 +64,7 @@ const Meshes& GetMeshes()
         Meshes m;
         m.log = ProceduralMesh::Log(1.1f, 0.28f, c.bark, c.wood);
         m.jumpLog = ProceduralMesh::Log(4.4f, 0.3f, c.bark, c.wood);
-        m.ramp = ProceduralMesh::Ramp(1.2f, 1.4f, 0.65f, c.wood);
+        m.ramp = ProceduralMesh::Ramp(1.2f, 1.4f, 0.65f, c.ramp);
         m.stone01 = ProceduralMesh::Rock(0.48f, {1.0f, 0.85f, 0.9f}, 7, c.stone);
         m.stone02 = ProceduralMesh::Rock(0.42f, {0.85f, 1.55f, 0.8f}, 13, c.stoneDark);
         m.stone03 = StoneCluster();
@@ -259,7 +260,8 @@ void BuildDiamond(GameObject& o)
 {
     GameObject* model = Child(o, "Model", {0.0f, 0.7f, 0.0f});
     AddModel(*model, GetMeshes().diamond, Color{0.1f, 0.45f, 0.55f, 1.0f});
-    ParticleSystem* sparkle = AddTrail(o, Color{1.0f, 1.0f, 1.0f, 1.0f}, Color{0.5f, 0.95f, 1.0f, 0.0f}, 6.0f, 0.12f, 0.5f);
+    ParticleSystem* sparkle = AddTrail(o, Color{1.0f, 1.0f, 1.0f, 1.0f}, Color{0.5f, 0.95f, 1.0f, 0.0f}, 8.0f, 0.3f, 0.5f);
+    sparkle->GetGameObject().SetName("Sparkle");       // the app draws a "Sparkle" system as four-point glints
     sparkle->GetTransform().SetLocalPosition({0.0f, 0.7f, 0.0f});
     sparkle->StartSpeed = 0.6f;
     AddBox(o, ObstacleTemplates::TAG_COLLECTIBLE, {0.0f, 0.7f, 0.0f}, {0.7f, 1.4f, 0.6f});

@@ -131,8 +131,10 @@ TEST_F(BackgroundTest, ZoomSwellsParticlesAndGivesTheirSizeBack)
         mBackground->DoPraticleZoom(c.strength);
         mDriver.RunFrame(0.02f);
         EXPECT_NEAR(std::as_const(*particles).GetParticles()[0].startSize, c.firstFrameSize, 1e-4f);
+        EXPECT_NEAR(mBackground->GetZoomLeft(), left, 1e-4f);     // the sky's pulse follows the same swell
         for (int i = 0; i < 12 && mBackground->IsZooming(); ++i) mDriver.RunFrame(0.02f);
         EXPECT_FALSE(mBackground->IsZooming());
+        EXPECT_EQ(mBackground->GetZoomLeft(), 0.0f);
         EXPECT_NEAR(std::as_const(*particles).GetParticles()[0].startSize, size, 1e-5f);
     }
 }

@@ -182,7 +182,7 @@ void main() {
     float twinkle = 0.75 + 0.25 * sin(uTime * 3.0 + stars.a * 40.0);
     c += stars.rgb * smoothstep(0.0, 0.35, t) * (twinkle + 1.5 * beat);
     // The beat lifts the upper sky a little and flares the band over the horizon.
-    c += (sky * 0.12 * smoothstep(0.1, 0.8, t) + vec3(0.18, 0.08, 0.14) * exp(-abs(above) * 10.0)) * beat;
+    c += (sky * 0.18 * smoothstep(0.1, 0.8, t) + vec3(0.27, 0.12, 0.21) * exp(-abs(above) * 10.0)) * beat;
     c = AdjustHsv(c, uHsvaAdjust.xyz);
     oColor = vec4(c, clamp(1.0 + uHsvaAdjust.w, 0.0, 1.0));
 }

@@ -76,7 +76,12 @@ bool FrameLoop::IsRunning() const { return mRunning && !Application::QuitRequest
 float FrameLoop::NextFrameTime()
 {
     const double measured = mClock.Tick();
-    if (mOptions.demo && !mOptions.realtime) return DEMO_FRAME_TIME;
+    if (mOptions.demo && !mOptions.realtime) {
+        // The song and notes load on a worker, in however many frames it takes; game time stands still until
+        // they are in, so the background's themes (which draw random numbers) and everything else that runs on
+        // game time meet the run at the same moment each time: one seed, one result.
+        return mSessionReady && mSession.IsLoading() ? 0.0f : DEMO_FRAME_TIME;
+    }
     return std::min(static_cast<float>(measured), MAX_FRAME_TIME);
 }
 

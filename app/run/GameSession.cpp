@@ -188,7 +188,7 @@ void GameSession::AfterFrame(float unscaledDeltaTime)
 {
     if (!mScene || mOver) return;
     Parts& s = *mScene;
-    ++mResult.frames;
+    if (!IsLoading()) ++mResult.frames;       // the loading's frames depend on the worker, not on the game
     mResult.maxCombo = std::max(mResult.maxCombo, s.game->GetCombo());
     OnEvents();
     if (s.game->GetState() == GameMgr::STATE::INGAME_LOAD_FAIL && !mRunEnded) {
@@ -229,6 +229,13 @@ void GameSession::OnEvents()
         }
         GameEventBus::Send(event);
     }
+}
+
+bool GameSession::IsLoading() const
+{
+    if (!mScene || !mScene->game) return false;
+    const GameMgr::STATE state = mScene->game->GetState();
+    return state == GameMgr::STATE::INGAME_INIT_OBJECT || state == GameMgr::STATE::INGAME_LOAD_DATA;
 }
 
 float GameSession::SongTime() const

@@ -54,6 +54,8 @@ public:
     const Result& GetResult() const { return mResult; }
     // Seconds of the song clock (negative before the first note's lead-in), or -1 when no run plays.
     float SongTime() const;
+    // The session is setting up a run or waiting for its song and notes (a worker loads them).
+    bool IsLoading() const;
     // The selected ball's look (the profile's ball in the ball catalogue): the runner wears it, the HUD's life
     // icons show it.
     const BallLook& GetBallLook() const { return *mBallLook; }

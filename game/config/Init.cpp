@@ -102,7 +102,7 @@ void Init::ApplyRemoteValues()
     LoadCatalogue();
     if (ProfileMgr) {
         ProfileMgr->Init();
-        ProfileMgr->SetImportSongFree(Config::Remote.General.UseImportSongFreeTrial);
+        ProfileMgr->SetImportSongFreeAtStartUp(Config::Remote.General.UseImportSongFreeTrial);
     } else {
         Log::Error("Init: the scene gave no ProfileMgr; the profile is not loaded");
     }
@@ -136,6 +136,7 @@ void Init::LoadCatalogue()
         return;
     }
     const ConfigValue value = CloudRemoteConfig::GetValue(KEY_SONGS);
+    bool standIn = false;                  // the packaged list replaces a remote one that could not be read
     if (value.Source != ValueSource::StaticValue) {
         if (SongMgr->LoadSong(value.StringValue)) {
             Log::Info("Init: ", SongMgr->GetSongs()->size(), " songs from the ", Describe(value.Source), " song list");
@@ -147,11 +148,12 @@ void Init::LoadCatalogue()
             return;
         }
         Log::Warning("Init: the remote song list cannot be read; using the packaged one");
+        standIn = true;
     } else {
         Log::Info("Init: no remote song list; using the packaged one");
     }
     const std::optional<std::string> packaged = TextResource::Load(KEY_SONGS);
-    if (packaged && SongMgr->LoadSong(*packaged)) {
+    if (packaged && SongMgr->LoadSong(*packaged, standIn)) {
         Log::Info("Init: ", SongMgr->GetSongs()->size(), " songs from the packaged song list");
         return;
     }

@@ -5,7 +5,7 @@
 //
 // Start-up never stops: when no fetch result arrives within FetchTimeOut seconds (no SDK, remote configuration
 // switched off, a fetch that hangs) the built-in values are applied; an unreadable value falls back to the built-in
-// tuning or the packaged song list.
+// tuning or the packaged song list, and a start-up on such a stand-in list leaves the stored profile as it is.
 #pragma once
 #include <string>
 #include <string_view>

@@ -74,28 +74,39 @@ void ProfileMgr::Load()
     }
     mProfiles = std::move(*stored);
 
-    // Songs, catalogue first: the catalogue's records take the player's state of the same song; stored catalogue
-    // songs that left the catalogue are dropped.
+    // Songs, catalogue first: the catalogue's records take the player's state of the same song.
     SongInfoList& songList = *SongMgr->SongList;
     const SongInfoList storedSongs = mProfiles.Songs ? *mProfiles.Songs : SongInfoList{};
     for (size_t i = 0; i < songList.size(); ++i) {
         const int found = FindSongIndex(storedSongs, songList[i]->ID);
         if (found >= 0) SongMgr->SetSong(static_cast<int>(i), *storedSongs[static_cast<size_t>(found)]);
     }
+    // Stored catalogue songs the catalogue does not list are kept aside, not dropped: a catalogue that lost a song
+    // for a while, or could not be read at all, must not cost the player its stars for good.
+    for (const SongInfoPtr& stored : storedSongs)
+        if (!SongCategory::IsMySong(stored->Category) && FindSongIndex(songList, stored->ID) < 0)
+            mProfiles.SongsAside.push_back(stored);
     // Then the player's own, walked from last to first and each put in front: they keep their stored order.
     for (auto it = storedSongs.rbegin(); it != storedSongs.rend(); ++it)
         if (SongCategory::IsMySong((*it)->Category)) songList.insert(songList.begin(), *it);
     mProfiles.Songs = SongMgr->SongList;
     TrackingSongBuy();
 
-    // Balls: a fresh catalogue takes the stored lock states; stored balls that left it are dropped.
+    // Balls: a fresh catalogue takes the stored lock states; stored balls it does not list (all but "normal" when
+    // the packaged list cannot be read) are kept aside, so no bought ball is locked again.
     BallShopInfoListPtr balls = ShopMgr->LoadBall();
     const BallShopInfoList storedBalls = mProfiles.ShopBalls ? *mProfiles.ShopBalls : BallShopInfoList{};
     for (size_t i = 0; i < balls->size(); ++i) {
         const int found = FindBallShopIndex(storedBalls, (*balls)[i]->ID);
         if (found >= 0) ShopMgr->SetBall(static_cast<int>(i), *storedBalls[static_cast<size_t>(found)]);
     }
+    for (const BallShopInfoPtr& stored : storedBalls)
+        if (FindBallShopIndex(*balls, stored->ID) < 0) mProfiles.ShopBallsAside.push_back(stored);
     mProfiles.ShopBalls = balls;
+    mIsOnStandInCatalogue = SongMgr->IsStandIn() || ShopMgr->IsStandIn();
+    if (!mProfiles.SongsAside.empty() || !mProfiles.ShopBallsAside.empty())
+        Log::Info("ProfileMgr: keeping ", mProfiles.SongsAside.size(), " songs and ", mProfiles.ShopBallsAside.size(),
+                  " balls the catalogues do not list, until they list them again");
     mIsLoaded = true;
 }
 
@@ -107,6 +118,12 @@ void ProfileMgr::KeepAside(const std::string& text)
     store.SetString(key, text);
     if (store.GetString(key) == text) Log::Warning("ProfileMgr: the stored profile text is kept under \"", key, "\"");
     else Log::Error("ProfileMgr: cannot keep the stored profile text under \"", key, "\"");
+}
+
+void ProfileMgr::SetImportSongFreeAtStartUp(bool value)
+{
+    if (mIsOnStandInCatalogue) mProfiles.ImportSongFree = value;
+    else SetImportSongFree(value);
 }
 
 void ProfileMgr::Save()

@@ -1,6 +1,7 @@
 // ProfileMgr — keeps the player's record (Profiles): creates or loads it at start-up, merges it into the song and
 // ball catalogues so that all three share one song list and one ball list, and saves the whole record as one
-// JSON text in the settings store after every change.
+// JSON text in the settings store after every change. The player's records of songs and balls that a catalogue
+// does not list are kept aside in the record, never dropped, and come back when the catalogue lists them again.
 //
 // Index arguments are positions in the shared song list or ball list; an index outside it is logged and ignored.
 #pragma once
@@ -29,6 +30,13 @@ public:
     // Writes the record under "profiles" once Init has finished; before that it does nothing.
     void Save();
     bool IsLoaded() const { return mIsLoaded; }
+    // Whether Load merged the profile into a stand-in for a catalogue that could not be read (SongMgr::IsStandIn,
+    // ShopMgr::IsStandIn). Start-up then writes nothing: the stored text stays as it was until the player changes
+    // something, and that save carries the records kept aside too.
+    bool IsOnStandInCatalogue() const { return mIsOnStandInCatalogue; }
+    // Start-up's copy of the tuning's free-trial switch into ImportSongFree: saved as the setter does, except on
+    // a stand-in catalogue, where it goes with the next save.
+    void SetImportSongFreeAtStartUp(bool value);
     const Profiles& GetProfiles() const { return mProfiles; }
 
     // [SECTION] Properties: each setter saves, except SetBallID (stored with the next save).
@@ -104,5 +112,6 @@ private:
 
     Profiles mProfiles;
     bool mIsLoaded = false;
+    bool mIsOnStandInCatalogue = false;
     SettingsStore* mStore = nullptr;
 };

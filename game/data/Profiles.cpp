@@ -46,26 +46,28 @@ void ReadList(const RecordJson::Json& root, const char* name, ListPtr& out, bool
         if (auto record = readOne(value, CONTEXT, clean)) out->push_back(std::move(record));
 }
 
+// The listed records, then those kept aside; null while there are neither.
+template <typename ListPtr, typename WriteOne>
+RecordJson::Json WriteList(const ListPtr& listed, const typename ListPtr::element_type& aside, WriteOne writeOne)
+{
+    if (!listed && aside.empty()) return nullptr;
+    RecordJson::Json out = RecordJson::Json::array();
+    if (listed)
+        for (const auto& record : *listed)
+            if (record) out.push_back(writeOne(*record));
+    for (const auto& record : aside)
+        if (record) out.push_back(writeOne(*record));
+    return out;
+}
+
 } // namespace
 
 std::string Profiles::ToJson(const Profiles& profiles)
 {
     RecordJson::Json root = RecordJson::Json::object();
     VisitFields(profiles, [&](const char* name, const auto& field) { root[name] = RecordJson::Value(field); });
-    RecordJson::Json songs = nullptr;
-    if (profiles.Songs) {
-        songs = RecordJson::Json::array();
-        for (const SongInfoPtr& song : *profiles.Songs)
-            if (song) songs.push_back(SongInfo::ToJsonValue(*song));
-    }
-    root["Songs"] = std::move(songs);
-    RecordJson::Json balls = nullptr;
-    if (profiles.ShopBalls) {
-        balls = RecordJson::Json::array();
-        for (const BallShopInfoPtr& ball : *profiles.ShopBalls)
-            if (ball) balls.push_back(BallShopInfo::ToJsonValue(*ball));
-    }
-    root["ShopBalls"] = std::move(balls);
+    root["Songs"] = WriteList(profiles.Songs, profiles.SongsAside, SongInfo::ToJsonValue);
+    root["ShopBalls"] = WriteList(profiles.ShopBalls, profiles.ShopBallsAside, BallShopInfo::ToJsonValue);
     return RecordJson::Dump(root);
 }
 

@@ -28,9 +28,17 @@ struct Profiles {
     bool IsTutorial = false;
     SongInfoListPtr Songs;                 // absent until start-up; then the catalogue's SongList itself
     BallShopInfoListPtr ShopBalls;         // absent until start-up; then ShopMgr's ball list itself
+    // The player's records of songs and balls that the catalogues no longer list (or that a catalogue which could
+    // not be read did not offer): not offered, shown or counted, and taken back by the merge once a catalogue
+    // lists them again.
+    SongInfoList SongsAside;
+    BallShopInfoList ShopBallsAside;
 
     // The stored text: one object of the field names, "Songs" and "ShopBalls" arrays of records (null when
-    // absent). Reading starts from a new record, so a missing member keeps its default.
+    // absent). The records kept aside are written after the listed ones in the same arrays, so every reader of
+    // the text, an older build's too, finds them where it always looked. Reading starts from a new record, so a
+    // missing member keeps its default; every stored record is read into Songs and ShopBalls, and the merge
+    // with the catalogues sorts out which are kept aside.
     static std::string ToJson(const Profiles& profiles);
     // Nothing, with one log line, when the text is not JSON or not an object. `clean` turns false when anything
     // was left out (a member of the wrong type, a record that is not an object): saving the result would lose it.

@@ -10,7 +10,8 @@ BallShopInfoListPtr ShopMgr::LoadBall()
 {
     std::optional<BallShopData> data;
     if (std::optional<std::string> text = TextResource::Load(RESOURCE_NAME)) data = BallShopData::FromJson(*text, "ShopMgr");
-    if (!data || data->Balls.empty()) {
+    mIsStandIn = !data || data->Balls.empty();
+    if (mIsStandIn) {
         Log::Error("ShopMgr: the packaged ball list ", TextResource::PathOf(RESOURCE_NAME),
                    data ? " holds no ball" : " cannot be read", "; the shop offers only the ball \"normal\"");
         data.emplace();

@@ -20,6 +20,8 @@ public:
     // ships with the game; when it is missing or unreadable (or holds no ball) the error is logged and the list
     // holds the one ball "normal", so the game still starts.
     BallShopInfoListPtr LoadBall();
+    // Whether the last LoadBall made the one-ball stand-in because the packaged list could not be read.
+    bool IsStandIn() const { return mIsStandIn; }
     void SetBall(int index, const BallShopInfo& ball);      // copies the lock state only
     const BallShopInfoListPtr& GetBalls() const { return mBallShop; }   // null until LoadBall
 
@@ -41,4 +43,5 @@ public:
 
 private:
     BallShopInfoListPtr mBallShop;
+    bool mIsStandIn = false;
 };

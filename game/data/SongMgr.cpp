@@ -49,7 +49,7 @@ const SongInfoPtr& PickOne(const std::vector<SongInfoPtr>& candidates)
 
 } // namespace
 
-bool SongMgr::LoadSong(std::string_view data)
+bool SongMgr::LoadSong(std::string_view data, bool standIn)
 {
     std::optional<SongData> live = SongData::FromJson(data, "SongMgr");
     SongList = std::make_shared<SongInfoList>(live ? std::move(live->List) : SongInfoList{});
@@ -58,6 +58,7 @@ bool SongMgr::LoadSong(std::string_view data)
     SongListDefault->reserve(SongList->size());
     for (const SongInfoPtr& song : *SongList) SongListDefault->push_back(std::make_shared<SongInfo>(*song));
     if (!live) Log::Warning("SongMgr: the catalogue cannot be read; the song list is empty");
+    mIsStandIn = standIn || !live;
     return live.has_value();
 }
 

@@ -9,8 +9,12 @@
 class SongMgr : public Component {
 public:
     // Reads the catalogue text into SongList, and the same records again into SongListDefault: two separate sets. A
-    // text that cannot be read leaves both empty, logs why and answers false.
-    bool LoadSong(std::string_view data);
+    // text that cannot be read leaves both empty, logs why and answers false. `standIn`: the text is a fallback
+    // for a catalogue that could not be read (the packaged list after an unreadable remote one).
+    bool LoadSong(std::string_view data, bool standIn = false);
+    // Whether the list stands in for a catalogue that could not be read: before any text was read, after a failed
+    // read, or when loaded as a fallback. The profile then keeps its stored text as it is through start-up.
+    bool IsStandIn() const { return mIsStandIn; }
 
     const SongInfoListPtr& GetSongs() const { return SongList; }
     // Null, with a log line, for an index outside the list.
@@ -29,4 +33,7 @@ public:
     SongInfoListPtr SongList = std::make_shared<SongInfoList>();
     // Never merged with the profile: a catalogue song's own lock and price.
     SongInfoListPtr SongListDefault = std::make_shared<SongInfoList>();
+
+private:
+    bool mIsStandIn = true;
 };

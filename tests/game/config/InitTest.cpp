@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <chrono>
+#include <filesystem>
 #include <mutex>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -276,6 +277,43 @@ TEST_F(InitTest, WithoutAnyFetchResultStartUpGoesOnAfterTheTimeOut)
         EXPECT_EQ(CloudRemoteConfig::GetValue("Songs").Source, c.songs);  // were the defaults registered?
         EXPECT_EQ(Config::Remote, RemoteConfigData{});
         ExpectMergedStartUp({"mine", "a", "b", "c"});
+    }
+}
+
+// A song or ball list that cannot be read (remote or packaged) never makes start-up rewrite the stored profile,
+// not even for the free-trial switch it copies from the tuning: the stored text is left exactly as it was.
+TEST_F(InitTest, AnUnreadableCatalogueLeavesTheStoredProfileAsItIs)
+{
+    const std::string deep = std::string(40, '[') + std::string(40, ']');
+    struct Case { const char* name; std::string remoteSongs; const char* songsFile; const char* ballsFile; };
+    const Case CASES[] = {
+        {"remote songs not JSON", R"("{\"List\":[")", TestCatalogue::SONGS, TestCatalogue::BALLS},
+        {"remote songs of the wrong shape", R"({"List":{"ID":"a"}})", TestCatalogue::SONGS, TestCatalogue::BALLS},
+        {"remote songs nested too deep", "\"{\\\"List\\\":" + deep + "}\"", TestCatalogue::SONGS, TestCatalogue::BALLS},
+        {"no remote songs and no packaged ones", "", nullptr, TestCatalogue::BALLS},
+        {"ball list missing", "", TestCatalogue::SONGS, nullptr},
+        {"ball list not JSON", "", TestCatalogue::SONGS, "{\"Balls\":["},
+        {"ball list of the wrong shape", "", TestCatalogue::SONGS, R"({"Balls":"normal"})"},
+    };
+    // A returning player who bought and wears "red" and has used the free import; the tuning turns it back on.
+    const std::string stored = R"({"Diamond":9,"BallID":"red","ImportSongFree":false,)"
+                               R"("Songs":[{"ID":"mine","Category":"all,my songs"},{"ID":"a","Star":3,"Completed":true}],)"
+                               R"("ShopBalls":[{"ID":"normal"},{"ID":"red","Style":1}]})";
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        std::filesystem::remove(mAssets.Path() + "/Songs.json");
+        std::filesystem::remove(mAssets.Path() + "/BallShop.json");
+        if (c.songsFile) mAssets.Write("Songs.json", c.songsFile);
+        if (c.ballsFile) mAssets.Write("BallShop.json", c.ballsFile);
+        mStore.SetString("profiles", stored);
+        CloudSettings::Override(c.remoteSongs.empty() ? std::string() : Document("{\"Songs\": " + c.remoteSongs + "}"), 5.0);
+        ASSERT_TRUE(StartUp());
+        EXPECT_TRUE(mProfile->IsLoaded());
+        EXPECT_TRUE(mProfile->ImportSongFree());                    // in memory; stored with the next save
+        EXPECT_EQ(mProfile->BallID(), "red");
+        EXPECT_EQ(mStore.GetString("profiles"), stored);
     }
 }
 

@@ -11,7 +11,10 @@
 #include <unistd.h>
 #include "common/TempDir.h"
 #include "common/TestCatalogue.h"
+#include "engine/FrameDriver.h"
+#include "engine/Scene.h"
 #include "engine/SettingsStore.h"
+#include "game/config/Init.h"
 #include "game/data/ShopMgr.h"
 #include "game/data/SongMgr.h"
 
@@ -192,6 +195,94 @@ TEST_F(ProfileMgrTest, ACatalogueUpdateKeepsProgressAndThePlayersOwnSongs)
 
     s->profile.DeleteSong(s->songs.GetSong(1));
     EXPECT_EQ(Ids(*Restart(UPDATED)->songs.GetSongs()), (std::vector<std::string>{"B", "a", "d", "b"}));
+}
+
+// While a catalogue does not list a song (or cannot be read), the player's record of it is kept, neither shown nor
+// counted, through restarts that save; when the song is listed again its stars, completion and unlock are back.
+TEST_F(ProfileMgrTest, ASongTheCatalogueStopsListingKeepsItsProgressUntilItIsBack)
+{
+    struct Case { const char* name; const char* away; std::vector<std::string> awayIds; };
+    const Case CASES[] = {
+        {"the catalogue dropped a and c", R"({"List":[{"ID":"b","Name":"Bravo","Locked":true}]})", {"b"}},
+        {"the catalogue cannot be read", "{\"List\":[", {}},
+        {"the catalogue is of the wrong shape", R"({"List":{"ID":"b"}})", {}},
+        {"the catalogue lists nothing", R"({"List":[]})", {}},
+    };
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.name);
+        mStore.DeleteAll();
+        {
+            auto s = Restart();
+            ASSERT_TRUE(s->profile.SetSongProgressInfo(0, 3, 90));
+            s->profile.CompleteSong(0);
+            s->profile.UnlockSong(2);                    // "c" bought
+        }
+        for (int start = 0; start < 2; ++start) {        // the records stay aside across more than one start
+            auto s = Restart(c.away);
+            EXPECT_EQ(Ids(*s->songs.GetSongs()), c.awayIds);
+            EXPECT_EQ(s->songs.GetCompleteSongCount(), 0);
+            EXPECT_EQ(mStore.GetInt("song_buy", -1), 0);
+            s->profile.AddDiamond(5);                    // a save while the songs are away
+        }
+        // Kept in the stored song array itself, where an older build reading the text looks for them too.
+        const Profiles stored = Stored();
+        ASSERT_TRUE(stored.Songs);
+        const int a = ProfileMgr::FindSongIndex(*stored.Songs, "a");
+        ASSERT_GE(a, 0);
+        EXPECT_EQ((*stored.Songs)[static_cast<size_t>(a)]->Star, 3);
+
+        auto back = Restart();
+        EXPECT_EQ(Ids(*back->songs.GetSongs()), (std::vector<std::string>{"a", "b", "c"}));
+        const SongInfo& song = *back->songs.GetSong(0);
+        EXPECT_EQ(song.Star, 3);
+        EXPECT_EQ(song.Percent, 90);
+        EXPECT_TRUE(song.Completed);
+        EXPECT_FALSE(back->songs.GetSong(2)->Locked);
+        EXPECT_EQ(back->profile.GetDiamond(), 10);
+        EXPECT_EQ(mStore.GetInt("song_buy", -1), 2);
+        back->profile.AddDiamond(1);                     // back in the list, so no longer written twice
+        EXPECT_EQ(Stored().Songs->size(), 3u);
+    }
+}
+
+// The same for balls: bought balls and the selected ball survive a ball list that lost them or cannot be read.
+TEST_F(ProfileMgrTest, ABallTheListStopsOfferingStaysBoughtAndSelected)
+{
+    struct Case { const char* name; const char* away; size_t awayBalls; };
+    const Case CASES[] = {
+        {"red left the list", R"({"Balls":[{"ID":"normal","Style":0},{"ID":"blue","Style":1,"Locked":true}]})", 2},
+        {"the list cannot be read", "{\"Balls\":[{", 1},
+        {"the list is missing", nullptr, 1},
+        {"the list is of the wrong shape", R"({"Balls":{"ID":"red"}})", 1},
+        {"the list nests too deep", R"({"Balls":[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]})", 1},
+    };
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.name);
+        mStore.DeleteAll();
+        {
+            auto s = Restart();
+            s->profile.UnlockShopBall(1);                // "red" bought
+            s->profile.SetBallID("red");
+            s->profile.AddDiamond(1);                    // stores the selection
+        }
+        {
+            TestCatalogue::AssetsFolder away(TestCatalogue::SONGS, c.away);
+            for (int start = 0; start < 2; ++start) {
+                auto s = Restart();
+                ASSERT_EQ(s->shop.GetBalls()->size(), c.awayBalls);
+                EXPECT_EQ(ProfileMgr::FindBallShopIndex(*s->shop.GetBalls(), "red"), -1);
+                EXPECT_EQ(s->shop.GetLockedBall(), c.awayBalls - 1);   // only the listed balls count
+                EXPECT_EQ(s->profile.BallID(), "red");
+                s->profile.AddDiamond(1);
+            }
+        }
+        auto back = Restart();
+        EXPECT_FALSE(back->shop.GetBall("red")->Locked);
+        EXPECT_TRUE(back->shop.GetBall("blue")->Locked);
+        EXPECT_EQ(back->profile.BallID(), "red");
+        EXPECT_EQ(back->shop.GetLockedBall(), 1);
+        EXPECT_EQ(back->profile.GetDiamond(), 3);
+    }
 }
 
 TEST_F(ProfileMgrTest, DiamondsNeverGoBelowZeroNorWrapAround)
@@ -388,4 +479,119 @@ TEST_F(ProfileMgrTest, AKilledWriterAlwaysLeavesACommittedProfile)
         stored = now;
     }
     EXPECT_GT(totalSteps, 100) << "the children hardly got to play";
+}
+
+namespace {
+
+// A child's life: the start-up as the game runs it (the Init view over the packaged lists, no cloud), then one
+// saving change after another, each reported by a byte on `reportFd` once it is stored. It never returns.
+[[noreturn]] void StartUpAndPlay(const std::string& path, int reportFd)
+{
+    SettingsStore store;
+    if (!store.Open(path)) _exit(2);
+    Scene& scene = SceneManager::LoadScene("Main");
+    GameObject* data = scene.CreateGameObject("Data");
+    auto* songs = data->AddComponent<SongMgr>();
+    auto* shop = data->AddComponent<ShopMgr>();
+    auto* profile = data->AddComponent<ProfileMgr>();
+    profile->SongMgr = songs;
+    profile->ShopMgr = shop;
+    profile->SetSettingsStore(&store);
+    Init* init = scene.CreateGameObject("Init")->AddComponent<Init>();
+    init->SongMgr = songs;
+    init->ProfileMgr = profile;
+    init->FetchTimeOut = 0.0f;                     // no cloud here: the built-in tuning and the packaged lists at once
+    FrameDriver driver;
+    driver.RunFrame(0.02f);
+    if (!init->IsDone || !profile->IsLoaded() || write(reportFd, "S", 1) != 1) _exit(3);
+    for (int k = 0;; ++k) {
+        if (k % 2 == 0) profile->AddDiamond(1);
+        else profile->SetLuckyEventStartSongCount(profile->LuckyEventStartSongCount() + 1);
+        if (write(reportFd, "s", 1) != 1) _exit(3);
+    }
+}
+
+// Blocks until `count` bytes came through or the writer went away; the number read.
+int ReadBytes(int fd, int count)
+{
+    int got = 0;
+    char byte = 0;
+    while (got < count && read(fd, &byte, 1) == 1) ++got;
+    return got;
+}
+
+} // namespace
+
+// Rounds of start-ups that are killed: every other one on packaged lists that lost the played song and whose ball
+// list cannot be read, the others on the full lists; killed during start-up or right after a save, while the next
+// one is under way. After every round the stored profile, loaded with the full lists, still holds the stars, the
+// bought ball and the selection.
+TEST_F(ProfileMgrTest, KilledStartUpsOnAShrunkCatalogueNeverCostStarsOrBalls)
+{
+    const std::string path = mDir.File("startup.db");
+    {
+        SettingsStore store;
+        ASSERT_TRUE(store.Open(path));
+        Session s(store);
+        ASSERT_TRUE(s.profile.SetSongProgressInfo(0, 3, 100));      // "a" played
+        s.profile.CompleteSong(0);
+        s.profile.UnlockShopBall(1);                                // "red" bought and worn
+        s.profile.SetBallID("red");
+        s.profile.AddDiamond(10);
+    }
+    const char* SHRUNK_SONGS = R"({"List":[
+      {"ID":"b","Name":"Bravo","Path":"bravo","Locked":true,"Tag":"new"},
+      {"ID":"c","Name":"Charlie","Path":"charlie","Locked":true,"Diamond":50}
+    ]})";
+    TestCatalogue::AssetsFolder full;                               // what each check loads with
+    std::mt19937 random(20240612);
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        const bool shrunk = round % 2 == 0;
+        mAssets.Write("Songs.json", shrunk ? SHRUNK_SONGS : TestCatalogue::SONGS);
+        mAssets.Write("BallShop.json", shrunk ? "{\"Balls\":[{\"ID\":" : TestCatalogue::BALLS);
+        Paths::SetAssetsFolder(mAssets.Path());
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            StartUpAndPlay(path, fds[1]);
+        }
+        close(fds[1]);
+        if (round % 3 == 0) {
+            usleep(random() % 3000);                                // somewhere in start-up, or just after
+        } else {
+            const int saves = 1 + static_cast<int>(random() % 10);
+            ASSERT_EQ(ReadBytes(fds[0], 1 + saves), 1 + saves) << "the child died before its saves";
+        }
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        close(fds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself with " << WEXITSTATUS(status);
+
+        SettingsStore disk;
+        ASSERT_TRUE(disk.Open(path));
+        const std::string text = disk.GetString(ProfileMgr::KEY_PROFILES);
+        disk.Close();
+        bool clean = true;
+        ASSERT_TRUE(Profiles::FromJson(text, clean) && clean) << text;
+        SettingsStore memory;                                       // the check must not write the child's store
+        ASSERT_TRUE(memory.Open(":memory:"));
+        memory.SetString(ProfileMgr::KEY_PROFILES, text);
+        Paths::SetAssetsFolder(full.Path());
+        Session check(memory);
+        const SongInfo& played = *check.songs.GetSong(0);
+        ASSERT_EQ(played.ID, "a");
+        EXPECT_EQ(played.Star, 3);
+        EXPECT_EQ(played.Percent, 100);
+        EXPECT_TRUE(played.Completed);
+        EXPECT_FALSE(check.shop.GetBall("red")->Locked);
+        EXPECT_TRUE(check.shop.GetBall("blue")->Locked);
+        EXPECT_EQ(check.profile.BallID(), "red");
+        EXPECT_GE(check.profile.GetDiamond(), 10);
+        if (HasFailure()) return;
+    }
 }

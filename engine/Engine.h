@@ -52,6 +52,7 @@
 #include "engine/Paths.h"              // assets and persistent data folders
 #include "engine/SettingsStore.h"      // typed key-value store over SQLite
 #include "engine/Log.h"                // severities and sinks
+#include "engine/CommandLine.h"        // a program's options as one table: parse, --help, --version
 
 // UI framework
 #include "engine/ui/GameEventBus.h"    // game events by name, heard by the screen graph and every listener

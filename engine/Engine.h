@@ -55,4 +55,5 @@
 #include "engine/CommandLine.h"        // a program's options as one table: parse, --help, --version
 
 // UI framework
-#include "engine/ui/GameEventBus.h"    // game events by name, heard by the screen graph and every listener
+#include "engine/ui/GameEventKey.h"    // names a game event; made only from compile-time text
+#include "engine/ui/GameEventBus.h"    // game events by key, heard by the screen graph and every listener

@@ -11,13 +11,12 @@ struct AppOptions {
         float at = -1.0f;          // song time in seconds; the shot is taken on the first frame at or past it
     };
 
-    bool help = false;
     bool demo = false;             // a bot plays one song headless and prints one JSON line
     bool realtime = false;         // the demo runs at wall-clock speed with the SDL audio device
     std::string bot = "perfect";   // perfect | random | idle
     uint32_t seed = 1;
-    std::string dataDir;           // the persistent data folder (Paths reads it too)
-    std::string assetsDir;
+    std::string dataDir;           // the persistent data folder; empty: the environment's or the default
+    std::string assetsDir;         // the packaged assets; empty: the environment's or the default
     std::string songId;            // empty: the first unlocked catalogue song
     int difficulty = -1;           // -1: the catalogue's difficulty for the song
     std::string ballId;            // empty: the profile's selected ball
@@ -30,7 +29,7 @@ struct AppOptions {
     bool once = false;             // play one run and quit instead of moving on to the next song
     std::string benchmarkPath;     // per-frame timings as CSV (render and logic apart)
 
-    // Answers the options, or nothing with `error` saying what was wrong.
-    static std::optional<AppOptions> Parse(int argc, char** argv, std::string& error);
-    static const char* Usage();
+    // Fills the options from main()'s arguments. Answers the exit code when the game should not run: 0 after
+    // printing --help or --version, 2 after one "error:" line for a usage error; nothing when it should run.
+    std::optional<int> Parse(int argc, char** argv);
 };

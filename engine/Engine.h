@@ -52,6 +52,8 @@
 #include "engine/Paths.h"              // assets and persistent data folders
 #include "engine/SettingsStore.h"      // typed key-value store over SQLite
 #include "engine/Log.h"                // severities and sinks
+#include "engine/CommandLine.h"        // a program's options as one table: parse, --help, --version
 
 // UI framework
-#include "engine/ui/GameEventBus.h"    // game events by name, heard by the screen graph and every listener
+#include "engine/ui/GameEventKey.h"    // names a game event; made only from compile-time text
+#include "engine/ui/GameEventBus.h"    // game events by key, heard by the screen graph and every listener

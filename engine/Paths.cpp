@@ -1,7 +1,6 @@
 #include "engine/Paths.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include "engine/Log.h"
@@ -17,16 +16,6 @@ const char* Env(const char* name)
 }
 
 } // namespace
-
-void Paths::Configure(int argc, char** argv)
-{
-    if (const char* env = Env("TUMBLEROO_ASSETS_DIR")) sAssets = env;
-    if (const char* env = Env("TUMBLEROO_DATA_DIR")) sData = env;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--assets-dir") == 0) sAssets = argv[i + 1];
-        if (std::strcmp(argv[i], "--data-dir") == 0) sData = argv[i + 1];
-    }
-}
 
 std::string Paths::ExecutableFolder()
 {

@@ -2,19 +2,20 @@
 
 #include <algorithm>
 #include "game/config/Config.h"
+#include "game/core/GameEvents.h"
 
 namespace {
 constexpr const char* COMBO_WORDS[] = {"NONE", "GREAT", "AWESOME", "BRAVO", "FANTASTIC", "SUPERB", "INCREDIBLE"};
 }
 
-void AppViews::SendGameEvent(std::string_view name)
+void AppViews::SendGameEvent(GameEventKey key)
 {
-    mEvents.emplace_back(name);
-    if (name == "start_game") {
+    mEvents.push_back(key);
+    if (key == GameEvents::START_GAME) {
         mShowResult = false;
         mLoadError = false;
     }
-    if (name == "you_win") mShowResult = true;
+    if (key == GameEvents::YOU_WIN) mShowResult = true;
 }
 
 void AppViews::LoadingSetProgressInfo(std::string_view info, float progress)
@@ -77,7 +78,7 @@ void AppViews::Update(float dt)
     std::erase_if(mFlying, [](const FlyingDiamond& d) { return d.age >= DIAMOND_FLIGHT_TIME; });
 }
 
-void AppViews::TakeEvents(std::vector<std::string>& out)
+void AppViews::TakeEvents(std::vector<GameEventKey>& out)
 {
     out.clear();
     out.swap(mEvents);

@@ -21,7 +21,7 @@ public:
     };
 
     // [SECTION] IGameViews
-    void SendGameEvent(std::string_view name) override;
+    void SendGameEvent(GameEventKey key) override;
     void LoadingSetProgressInfo(std::string_view info, float progress) override;
     void LoadingShowLoadingError() override { mLoadError = true; }
     void LoadingHideLoadingError() override { mLoadError = false; }
@@ -43,7 +43,7 @@ public:
     void Update(float unscaledDeltaTime);
     void SetCanvasScale(float scale) { mCanvasScale = scale; }
     // The game events sent since the app last asked, oldest first; the app reacts to the end of a run.
-    void TakeEvents(std::vector<std::string>& out);
+    void TakeEvents(std::vector<GameEventKey>& out);
     void ClearRun();
 
     // What HudOverlay draws.
@@ -72,5 +72,5 @@ public:
 
 private:
     float mCanvasScale = 0.5f;
-    std::vector<std::string> mEvents;
+    std::vector<GameEventKey> mEvents;
 };

@@ -15,6 +15,7 @@
 #include "engine/ui/GameEventBus.h"
 #include "game/assets/StreamingAssetLoader.h"
 #include "game/config/Config.h"
+#include "game/core/GameEvents.h"
 #include "game/data/ProfileMgr.h"
 #include "game/data/ShopMgr.h"
 #include "game/data/SongMgr.h"
@@ -212,10 +213,10 @@ void GameSession::OnEvents()
 {
     Parts& s = *mScene;
     mViews->TakeEvents(mEvents);
-    for (const std::string& event : mEvents) {
-        if (event == "select_song") {
+    for (const GameEventKey event : mEvents) {
+        if (event == GameEvents::SELECT_SONG) {
             s.game->Init();
-        } else if (event == "you_win" && !mRunEnded) {
+        } else if (event == GameEvents::YOU_WIN && !mRunEnded) {
             // The result view: the run is over, won or lost.
             mRunEnded = true;
             mResult.won = s.game->GetLife() > 0;
@@ -224,7 +225,7 @@ void GameSession::OnEvents()
             mResult.livesLeft = s.game->GetLife();
             mResult.notes = s.objects->GetNoteTotal();
             mResult.syncMsMean = mSyncCount ? mSyncSum / mSyncCount : 0.0;
-        } else if (event == "you_lose" || event == "check_reward") {
+        } else if (event == GameEvents::YOU_LOSE || event == GameEvents::CHECK_REWARD) {
             s.game->NoThanks();       // no continue video and no ball reward without the screens
         }
         GameEventBus::Send(event);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 #include "engine/Color.h"
+#include "engine/ui/GameEventKey.h"
 #include "game/data/BallLooks.h"
 
 struct AppOptions;
@@ -84,5 +85,5 @@ private:
     int mSyncCount = 0;
     double mSyncSum = 0.0;
     Result mResult;
-    std::vector<std::string> mEvents;
+    std::vector<GameEventKey> mEvents;
 };

@@ -25,10 +25,10 @@ void GameEventBus::RemoveListener(int token) { TheBus().listeners.Unsubscribe(to
 
 size_t GameEventBus::ListenerCount() { return TheBus().listeners.Count(); }
 
-void GameEventBus::Send(std::string_view name, GameObject* sender)
+void GameEventBus::Send(GameEventKey key, GameObject* sender)
 {
     Bus& bus = TheBus();
-    bus.waiting.push_back(GameEvent{std::string(name), sender});
+    bus.waiting.push_back(GameEvent{key, sender});
     if (bus.delivering) return;      // the loop below, further up this call stack, delivers it in turn
 
     struct Delivering {

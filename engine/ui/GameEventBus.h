@@ -1,16 +1,15 @@
-// GameEventBus — the UI framework's game events: plain names, sent by anyone, heard by the screen graph and every
-// listener in the order they were added. Events are delivered in the order they were sent: one sent by a
-// listener waits until the event being delivered has reached every listener.
+// GameEventBus — the UI framework's game events: named by keys (the game's constants), sent by anyone, heard by
+// the screen graph and every listener in the order they were added. Events are delivered in the order they were
+// sent: one sent by a listener waits until the event being delivered has reached every listener.
 #pragma once
 #include <cstddef>
 #include <functional>
-#include <string>
-#include <string_view>
+#include "engine/ui/GameEventKey.h"
 
 class GameObject;
 
 struct GameEvent {
-    std::string name;                  // compared exactly, letter case included
+    GameEventKey key;
     GameObject* sender = nullptr;      // the scene object that sent it, when known
 };
 
@@ -25,7 +24,7 @@ public:
     static size_t ListenerCount();
 
     // Main thread only.
-    static void Send(std::string_view name, GameObject* sender = nullptr);
+    static void Send(GameEventKey key, GameObject* sender = nullptr);
 
     // Drops every listener and any event still waiting (tests, shutdown).
     static void Clear();

@@ -8,6 +8,7 @@
 #include "engine/ui/GameEventBus.h"
 #include "game/config/CloudServicesManager.h"
 #include "game/config/Config.h"
+#include "game/core/GameEvents.h"
 #include "game/data/ProfileMgr.h"
 #include "game/data/RecordJson.h"
 #include "game/data/SongMgr.h"
@@ -64,7 +65,7 @@ void Init::Update()
             ApplyRemoteValues();
         }
     }
-    if (time >= Delay && IsDone) GameEventBus::Send(EVENT_INIT_COMPLETED, &GetGameObject());
+    if (time >= Delay && IsDone) GameEventBus::Send(GameEvents::INIT_COMPLETED, &GetGameObject());
 }
 
 void Init::OnDestroy()

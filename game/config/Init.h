@@ -19,7 +19,6 @@ class Init : public Component {
 public:
     static constexpr std::string_view KEY_GAME_CONFIG = "GameConfig";
     static constexpr std::string_view KEY_SONGS = "Songs";
-    static constexpr std::string_view EVENT_INIT_COMPLETED = "init_completed";
     static constexpr float FETCH_GRACE_SECONDS = 2.0f;     // beyond the fetch's own time-out, for the SDK's steps
 
     Init();

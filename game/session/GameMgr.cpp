@@ -25,6 +25,7 @@
 #include "game/config/Config.h"
 #include "game/content/BeatDetector.h"
 #include "game/content/Difficulty.h"
+#include "game/core/GameEvents.h"
 #include "game/data/ProfileMgr.h"
 #include "game/data/ShopMgr.h"
 #include "game/data/SongMgr.h"
@@ -182,7 +183,7 @@ void GameMgr::Continue()
     mTracking->TrackingButtonClick("Revival");
     mTracking->TrackingSongRevival(GetCurrentSong(), Process(), mScore);
     SetState(STATE::INGAME_INIT_OBJECT);
-    mViews->SendGameEvent("continue_completed");
+    mViews->SendGameEvent(GameEvents::CONTINUE_COMPLETED);
 }
 
 void GameMgr::ApplyDifficult()
@@ -293,13 +294,13 @@ void GameMgr::EnterResult()
                           mDiamondReward, SongMgr ? SongMgr->GetSuggestSongs(mSongIndex) : nullptr);
     mViews->MainMenuRefreshSongProgressInfo(mSongIndex);
     mTracking->TrackingSongResult(song, Process(), mScore);
-    mViews->SendGameEvent("you_win");
+    mViews->SendGameEvent(GameEvents::YOU_WIN);
 }
 
 void GameMgr::EnterReward()
 {
     BookRun();
-    mViews->SendGameEvent("check_reward");
+    mViews->SendGameEvent(GameEvents::CHECK_REWARD);
 }
 
 void GameMgr::EnterLose()
@@ -312,7 +313,7 @@ void GameMgr::EnterLose()
     mViews->YouLoseSetInfo(song, mPercentCompleted, mScore);
     mTracking->TrackingSongFail(song, Process(), mScore);
     if (mAds->RewardVideoAvailable() && !mIsGiveUp) {
-        mViews->SendGameEvent("you_lose");
+        mViews->SendGameEvent(GameEvents::YOU_LOSE);
     } else {
         mIsGiveUp = false;
         SetState(STATE::INGAME_RESULT);
@@ -407,7 +408,7 @@ void GameMgr::OnNotesLoaded(const std::vector<NoteData>* notes, uint64_t loadId)
     const bool isMySong = SongMgr && SongMgr->IsMySong(song->ID);
     ObjectMgr->SetNoteData(*notes, isMySong ? 0.0f : song->MaxDuration);
     SetState(STATE::INGAME_TOUCH_TO_PLAY);
-    mViews->SendGameEvent("start_game");
+    mViews->SendGameEvent(GameEvents::START_GAME);
 }
 
 // [SECTION] Scoring and lives
@@ -533,11 +534,11 @@ void GameMgr::NoThanks()
     mTracking->TrackingButtonClick(mState == STATE::INGAME_REWARD ? "No Thanks at Reward" : "No Thanks at Revival");
     if (mIsGameCompleted) {
         Win();
-        mViews->SendGameEvent("no_thank_reward");
+        mViews->SendGameEvent(GameEvents::NO_THANK_REWARD);
     } else {
         SetState(STATE::INGAME_RESULT);
         mAds->ShowInterstitial();
-        mViews->SendGameEvent("no_thank_result");
+        mViews->SendGameEvent(GameEvents::NO_THANK_RESULT);
     }
 }
 
@@ -562,7 +563,7 @@ void GameMgr::PlayNextSong(std::string_view location)
         if (const SongInfoPtr next = SongMgr->GetNextSong(mSongIndex)) mSongIndex = SongMgr->GetSongIndexById(next->ID);
     }
     SetSongLocation(location);
-    mViews->SendGameEvent("select_song");
+    mViews->SendGameEvent(GameEvents::SELECT_SONG);
 }
 
 void GameMgr::Pause()
@@ -600,7 +601,7 @@ void GameMgr::UpdateBackKey()
     if (!Input::BackKeyDown()) return;
     if (mViews->IsShopActive()) {
         mTracking->TrackingButtonBack("Shop");
-        mViews->SendGameEvent("shop_back");
+        mViews->SendGameEvent(GameEvents::SHOP_BACK);
     } else if (mViews->IsMainMenuActive()) {
         if (mViews->IsAnyPopupVisible()) {
             mViews->HideLastPopupOnBack();
@@ -651,7 +652,7 @@ void GameMgr::OpenGameSetting() { mViews->OpenGameSetting(); }
 void GameMgr::ImportSong()
 {
     mTracking->TrackingButtonClick("song import");
-    if (ProfileMgr && ProfileMgr->ImportSongFree()) mViews->SendGameEvent("show_import_song");
+    if (ProfileMgr && ProfileMgr->ImportSongFree()) mViews->SendGameEvent(GameEvents::SHOW_IMPORT_SONG);
     else mAds->ShowRewardVideoForImportSong();
 }
 

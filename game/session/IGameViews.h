@@ -1,11 +1,12 @@
 // IGameViews — what the session asks of the screens: filling the views, popups by name, the back-key queries,
-// and sending game events by name. The screens implement it; until they exist every call does nothing, every
+// and sending game events. The screens implement it; until they exist every call does nothing, every
 // query answers "nothing shown" and game events go straight to the game-event bus, so a run plays headless.
 #pragma once
 #include <string>
 #include <string_view>
 #include <glm/glm.hpp>
 #include "engine/ui/GameEventBus.h"
+#include "engine/ui/GameEventKey.h"
 #include "game/data/SongInfo.h"
 
 class IGameViews {
@@ -19,7 +20,7 @@ public:
     virtual ~IGameViews() = default;
 
     // Game events: the screen graph and the event listener react to them.
-    virtual void SendGameEvent(std::string_view name) { GameEventBus::Send(name); }
+    virtual void SendGameEvent(GameEventKey key) { GameEventBus::Send(key); }   // one of GameEvents
 
     // Run-loading view.
     virtual void LoadingSetProgressInfo(std::string_view /*info*/, float /*progress*/) {}

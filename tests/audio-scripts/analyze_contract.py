@@ -36,13 +36,14 @@ shown = run('--progress', plucks)
 check(shown.returncode == 0 and shown.stdout == done.stdout, '--progress leaves stdout alone')
 check('100%' in shown.stderr, 'the bar reaches 100% on stderr')
 
-# Not audio: one error line, exit 1, nothing on stdout.
+# Not audio: one error line, exit 1, nothing on stdout; no file at all is a usage error, exit 2.
 text = os.path.join(WORK, 'not-audio.mp3')
 with open(text, 'w') as f:
     f.write('this is a text file, not MPEG audio\n' * 50)
-for args, why in (([text], 'a text file'), ([os.path.join(WORK, 'missing.mp3')], 'a missing file'), ([], 'no file')):
+for args, why, code in (([text], 'a text file', 1), ([os.path.join(WORK, 'missing.mp3')], 'a missing file', 1),
+                        ([], 'no file', 2), ([plucks, plucks], 'two files', 2)):
     bad = run(*args)
-    check(bad.returncode == 1, f'exit 1 for {why}')
+    check(bad.returncode == code, f'exit {code} for {why}')
     check(bad.stdout == '', f'nothing on stdout for {why}')
     check(bad.stderr.startswith('error: ') and bad.stderr.count('\n') == 1, f'one error line for {why}')
 print('songc analyze keeps its contract')

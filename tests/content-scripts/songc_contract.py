@@ -1,7 +1,8 @@
-"""Checks the command-line contract of songc that scripts rely on: help, exit codes, one-line errors, nothing
-written on a failed decrypt, byte-for-byte repeatable encryption, and the key-material override.
+"""Checks the command-line contract of songc that scripts rely on: help, version, exit codes (1 for a failure at
+work, 2 for a usage error), one-line errors, nothing written on a failed decrypt, byte-for-byte repeatable
+encryption, and the key-material override.
 
-usage: python3 songc_contract.py SONGC WORKDIR
+usage: python3 songc_contract.py SONGC WORKDIR VERSION
 """
 import json
 import os
@@ -23,9 +24,9 @@ def run(tool, *args, env=None):
     return subprocess.run([tool, *args], capture_output=True, text=True, env=env)
 
 
-def check_failure(result, what):
+def check_failure(result, what, code=1):
     lines = result.stderr.splitlines()
-    check(result.returncode == 1, f"{what}: exit {result.returncode}, expected 1")
+    check(result.returncode == code, f"{what}: exit {result.returncode}, expected {code}")
     check(len(lines) == 1 and lines[0].startswith("error: "), f"{what}: stderr {result.stderr!r} is not one error line")
     check(result.stdout == "", f"{what}: printed {result.stdout!r}")
 
@@ -39,7 +40,7 @@ def small_midi():
 
 
 def main():
-    tool, work = sys.argv[1], Path(sys.argv[2])
+    tool, work, version = sys.argv[1], Path(sys.argv[2]), sys.argv[3]
     shutil.rmtree(work, ignore_errors=True)  # an output left by an earlier run must not count
     work.mkdir(parents=True)
     midi = work / "small.mid"
@@ -49,6 +50,18 @@ def main():
     for args in (["--help"], ["notes", "--help"], ["inspect", "--help"], ["encrypt", "--help"], ["decrypt", "--help"]):
         result = run(tool, *args)
         check(result.returncode == 0 and "usage: songc" in result.stdout, f"songc {' '.join(args)} gives no usage")
+    result = run(tool, "--version")
+    check(result.returncode == 0 and result.stdout == f"songc {version}\n", f"songc --version prints {result.stdout!r}")
+
+    # Usage errors: one error line and exit 2, before any file is touched.
+    for args, what in ((["nosuch"], "an unknown command"), ([], "no command"), (["--bogus"], "an unknown option"),
+                       (["notes", "--bogus", str(midi)], "an unknown option of a command"),
+                       (["notes", "--difficulty", "0"], "notes without a FILE"),
+                       (["notes", str(midi)], "notes without --difficulty"),
+                       (["notes", "--difficulty"], "--difficulty without its value"),
+                       (["encrypt", str(midi)], "encrypt without OUT"),
+                       (["inspect", str(midi), str(midi)], "inspect of two files")):
+        check_failure(run(tool, *args), what, code=2)
 
     check(run(tool, "encrypt", str(midi), str(stored)).returncode == 0, "encrypt failed")
     first = stored.read_bytes()
@@ -79,7 +92,7 @@ def main():
     garbage.write_bytes(bytes(range(64)))
     check_failure(run(tool, "decrypt", str(garbage), str(out)), "decrypt of a foreign file")
     check(not out.exists(), "a failed decrypt wrote its output")
-    check_failure(run(tool, "notes", "--difficulty", "7", str(midi)), "an unknown difficulty")
+    check_failure(run(tool, "notes", "--difficulty", "7", str(midi)), "an unknown difficulty", code=2)
     check_failure(run(tool, "notes", "--difficulty", "0", str(work / "missing.mid")), "a missing file")
     check_failure(run(tool, "encrypt", str(damaged), str(work / "never.bin")), "encrypting what is not MIDI")
     check_failure(run(tool, "inspect", str(damaged)), "inspect of a cut content file")

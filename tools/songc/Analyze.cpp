@@ -2,8 +2,8 @@
 // the note cache text the game would store for it.
 #include <unistd.h>
 #include <cstdio>
-#include <cstring>
 #include <string>
+#include "engine/CommandLine.h"
 #include "engine/audio/Mp3Decoder.h"
 #include "game/content/BeatDetector.h"
 #include "game/content/onset/OnsetAnalyzer.h"
@@ -12,13 +12,11 @@
 
 namespace {
 
-constexpr const char* HELP =
-    "usage: songc analyze [--progress] FILE.mp3\n"
-    "\n"
+constexpr const char* ABOUT =
     "Decodes FILE (MPEG audio, any rate, mono or stereo), finds its onsets with the game's detector and prints\n"
     "the note cache text the game stores for an imported song: every note time in seconds, each followed by a\n"
     "comma (\"0.5,1.25,2,\"). A newline follows only on a terminal, so a redirect writes exactly the cache text.\n"
-    "--progress draws a progress bar on stderr. A file that is not audio prints 'error: <reason>' and exits 1.\n";
+    "A file that is not audio prints 'error: <reason>' and exits 1.\n";
 
 void DrawProgress(float fraction)
 {
@@ -33,18 +31,13 @@ void DrawProgress(float fraction)
 
 int RunAnalyze(int argc, char** argv)
 {
-    if (WantsHelp(argc, argv)) {
-        std::fputs(HELP, stdout);
-        return 0;
-    }
     bool progress = false;
     std::string file;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--progress") == 0) progress = true;
-        else if (file.empty()) file = argv[i];
-        else return ReportFailure("songc analyze takes one FILE (see --help)");
-    }
-    if (file.empty()) return ReportFailure("songc analyze needs FILE (see --help)");
+    const CommandLine line({"songc analyze", ABOUT}, {
+        {"--progress", "", "draw a progress bar on stderr", CommandLine::Flag(progress)},
+        {"FILE.mp3", "", "", CommandLine::Text(file)},
+    });
+    if (std::optional<int> exitCode = line.ParseOrExitCode(argc, argv)) return *exitCode;
 
     return RunReportingErrors([&] {
         std::string why;

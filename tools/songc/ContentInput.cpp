@@ -97,13 +97,6 @@ std::optional<Difficulty> ParseDifficulty(const std::string& text)
     return std::nullopt;
 }
 
-bool WantsHelp(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) return true;
-    return false;
-}
-
 int ReportFailure(const std::string& reason)
 {
     std::fprintf(stderr, "error: %s\n", reason.c_str());

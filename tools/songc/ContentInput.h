@@ -9,7 +9,8 @@
 #include "game/content/CryptoHelper.h"
 #include "game/content/Difficulty.h"
 
-// A failure of the tool itself (a file it cannot read, a bad argument), as opposed to bad content.
+// A failure of the tool itself (a file it cannot read or write, bad key material), as opposed to bad content.
+// A bad argument is a usage error instead, answered by the command line before a command runs.
 class ToolError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -33,7 +34,6 @@ bool IsContentFilePath(const std::string& path, const std::vector<uint8_t>& byte
 LoadedContent LoadContent(const std::string& path);
 
 std::optional<Difficulty> ParseDifficulty(const std::string& text);  // 0-4 or a difficulty's name
-bool WantsHelp(int argc, char** argv);
 
 // Runs a sub-command's body and turns whatever it throws into one "error: <reason>" line and exit code 1.
 template <typename Body> int RunReportingErrors(Body body);

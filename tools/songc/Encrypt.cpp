@@ -2,15 +2,14 @@
 // are derived from the passphrase, so song generation can rebuild shipped files exactly.
 #include <cstdio>
 #include <string>
+#include "engine/CommandLine.h"
 #include "game/content/BinaryContentFile.h"
 #include "tools/songc/Commands.h"
 #include "tools/songc/ContentInput.h"
 
 namespace {
 
-constexpr const char* HELP =
-    "usage: songc encrypt IN.mid OUT.bin\n"
-    "\n"
+constexpr const char* ABOUT =
     "Encrypts a MIDI file into a content file the game can load. IN must be a MIDI file the game can read.\n"
     "The output depends only on the input and the key material, so running it again gives the same bytes.\n"
     "Key material: the build's settings; TUMBLEROO_CONTENT_PASSPHRASE, TUMBLEROO_CONTENT_SALT (hexadecimal)\n"
@@ -20,15 +19,14 @@ constexpr const char* HELP =
 
 int RunEncrypt(int argc, char** argv)
 {
-    if (WantsHelp(argc, argv)) {
-        std::fputs(HELP, stdout);
-        return 0;
-    }
-    if (argc != 3) return ReportFailure("songc encrypt needs IN.mid and OUT.bin (see --help)");
+    std::string in, out;
+    const CommandLine line({"songc encrypt", ABOUT},
+                           {{"IN.mid", "", "", CommandLine::Text(in)}, {"OUT.bin", "", "", CommandLine::Text(out)}});
+    if (std::optional<int> exitCode = line.ParseOrExitCode(argc, argv)) return *exitCode;
     return RunReportingErrors([&] {
-        const std::vector<uint8_t> midi = ReadWholeFile(argv[1]);
+        const std::vector<uint8_t> midi = ReadWholeFile(in);
         BinaryContentFile check(midi);  // refuse what the game could not read back
-        WriteWholeFile(argv[2], CryptoHelper::EnCryptContentFile(midi, ToolCryptoSettings()));
+        WriteWholeFile(out, CryptoHelper::EnCryptContentFile(midi, ToolCryptoSettings()));
         return 0;
     });
 }

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <variant>
+#include "engine/CommandLine.h"
 #include "game/content/BinaryContentFile.h"
 #include "game/content/ContentNoteGenerator.h"
 #include "game/content/NoteGeneration.h"
@@ -16,9 +17,7 @@ namespace {
 using Meta = BinaryContentHelper::MidiMetaEvent;
 using Channel = BinaryContentHelper::MidiChannelEvent;
 
-constexpr const char* HELP =
-    "usage: songc inspect FILE\n"
-    "\n"
+constexpr const char* ABOUT =
     "Summarises a MIDI file (.mid) or content file (.bin, decrypted first): format, tracks, resolution, tempo,\n"
     "event counts by kind, and per difficulty the note count and the first and last note times. Keys played in\n"
     "no difficulty's band are listed too: the game counts them as Easy.\n";
@@ -80,12 +79,9 @@ std::string CountsText(const std::map<std::string, size_t>& counts)
 
 int RunInspect(int argc, char** argv)
 {
-    if (WantsHelp(argc, argv)) {
-        std::fputs(HELP, stdout);
-        return 0;
-    }
-    if (argc != 2) return ReportFailure("songc inspect needs one FILE (see --help)");
-    const std::string path = argv[1];
+    std::string path;
+    const CommandLine line({"songc inspect", ABOUT}, {{"FILE", "", "", CommandLine::Text(path)}});
+    if (std::optional<int> exitCode = line.ParseOrExitCode(argc, argv)) return *exitCode;
     return RunReportingErrors([&] {
         const LoadedContent content = LoadContent(path);
         // Every difficulty is generated before anything is printed, so a failure prints only its error line.

@@ -2,15 +2,14 @@
 #include <charconv>
 #include <cstdio>
 #include <string>
+#include "engine/CommandLine.h"
 #include "game/content/NoteGeneration.h"
 #include "tools/songc/Commands.h"
 #include "tools/songc/ContentInput.h"
 
 namespace {
 
-constexpr const char* HELP =
-    "usage: songc notes --difficulty N FILE\n"
-    "\n"
+constexpr const char* ABOUT =
     "Prints the notes of difficulty N (0 SuperEasy, 1 Easy, 2 Normal, 3 Advanced, 4 SuperHard, or the name)\n"
     "as one JSON object, in the order the game receives them:\n"
     "  {\"notes\":[{\"timeAppear\":F,\"duration\":F,\"nodeID\":I,\"type\":\"Single\"|\"Multi\",\"stringIndex\":I,\"noteOrder\":I},...]}\n"
@@ -48,27 +47,18 @@ std::string NotesJson(const std::vector<NoteData>& notes)
 
 int RunNotes(int argc, char** argv)
 {
-    if (WantsHelp(argc, argv)) {
-        std::fputs(HELP, stdout);
-        return 0;
-    }
     std::optional<Difficulty> difficulty;
     std::string path;
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (argument == "--difficulty" && i + 1 < argc) {
-            difficulty = ParseDifficulty(argv[++i]);
-            if (!difficulty) return ReportFailure("unknown difficulty '" + std::string(argv[i]) + "' (0-4 or a name)");
-        } else if (argument.rfind("--difficulty=", 0) == 0) {
-            difficulty = ParseDifficulty(argument.substr(13));
-            if (!difficulty) return ReportFailure("unknown difficulty '" + argument.substr(13) + "' (0-4 or a name)");
-        } else if (path.empty() && !argument.starts_with("--")) {
-            path = argument;
-        } else {
-            return ReportFailure("unexpected argument '" + argument + "' (see songc notes --help)");
-        }
-    }
-    if (!difficulty || path.empty()) return ReportFailure("songc notes needs --difficulty N and a FILE (see --help)");
+    const CommandLine line({"songc notes", ABOUT}, {
+        {"--difficulty", "N", "0-4 or the difficulty's name (SuperEasy, Easy, Normal, Advanced, SuperHard)",
+         [&difficulty](std::string_view value) -> std::string {
+             difficulty = ParseDifficulty(std::string(value));
+             return difficulty ? "" : "takes 0-4 or a difficulty's name, not '" + std::string(value) + "'";
+         },
+         true},
+        {"FILE", "", "", CommandLine::Text(path)},
+    });
+    if (std::optional<int> exitCode = line.ParseOrExitCode(argc, argv)) return *exitCode;
 
     return RunReportingErrors([&] {
         const LoadedContent content = LoadContent(path);

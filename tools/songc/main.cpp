@@ -1,6 +1,8 @@
 // songc — the song content tool. `songc <command> [arguments]`; `songc <command> --help` explains each one.
 #include <cstdio>
-#include <cstring>
+#include <string>
+#include <string_view>
+#include "engine/CommandLine.h"
 #include "engine/Log.h"
 #include "tools/songc/Commands.h"
 
@@ -20,11 +22,13 @@ constexpr Command COMMANDS[] = {
     {"analyze", RunAnalyze, "detect the beats of an audio file"},
 };
 
-void PrintUsage(std::FILE* out)
+void PrintUsage()
 {
-    std::fprintf(out, "usage: songc <command> [arguments]\n\ncommands:\n");
-    for (const Command& command : COMMANDS) std::fprintf(out, "  %-9s %s\n", command.name, command.summary);
-    std::fprintf(out, "\n`songc <command> --help` explains a command.\n");
+    std::printf("usage: songc <command> [arguments]\n\ncommands:\n");
+    for (const Command& command : COMMANDS) std::printf("  %-9s %s\n", command.name, command.summary);
+    std::printf("\n`songc <command> --help` explains a command; `songc --version` prints the version.\n"
+                "Exit codes: 0 done, 1 a failure at work (a file that cannot be read or is not content), 2 a usage\n"
+                "error (an unknown command or option, a missing or bad argument).\n");
 }
 
 } // namespace
@@ -33,16 +37,18 @@ int main(int argc, char** argv)
 {
     // A failure is one "error:" line from the command itself; engine log lines would add a second one.
     Log::SetStderr(false);
-    if (argc < 2) {
-        PrintUsage(stderr);
-        return 1;
+    if (argc < 2) return CommandLine::ReportUsageError("songc", "no command given");
+    const std::string_view first = argv[1];
+    if (first == "--help" || first == "-h" || first == "help") {
+        PrintUsage();
+        return 0;
     }
-    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "help") == 0) {
-        PrintUsage(stdout);
+    if (first == "--version") {
+        std::printf("songc %s\n", TUMBLEROO_VERSION);
         return 0;
     }
     for (const Command& command : COMMANDS)
-        if (std::strcmp(argv[1], command.name) == 0) return command.run(argc - 1, argv + 1);
-    std::fprintf(stderr, "error: unknown command '%s' (try songc --help)\n", argv[1]);
-    return 1;
+        if (first == command.name) return command.run(argc - 1, argv + 1);
+    const std::string what = first.starts_with('-') ? "unknown option '" : "unknown command '";
+    return CommandLine::ReportUsageError("songc", what + std::string(first) + "'");
 }

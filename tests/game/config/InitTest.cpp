@@ -17,6 +17,7 @@
 #include "game/config/CloudServicesManager.h"
 #include "game/config/Config.h"
 #include "game/core/DoOnMainThread.h"
+#include "game/core/GameEvents.h"
 #include "game/data/ProfileMgr.h"
 #include "game/data/ShopMgr.h"
 #include "game/data/SongMgr.h"
@@ -92,7 +93,7 @@ protected:
             mLog.emplace_back(line);
         });
         mEventToken = GameEventBus::AddListener([this](const GameEvent& e) {
-            if (e.name != Init::EVENT_INIT_COMPLETED) return;
+            if (e.key != GameEvents::INIT_COMPLETED) return;
             if (mCompleted++ == 0) mFirstCompleted = Time::GameTime();
         });
 

@@ -109,7 +109,7 @@ TEST_F(GameMgrScenarioTest, APerfectPlayerWinsWithEveryDiamondAndTheFullCombo)
 
     // Won once: one fade, one result, one booking, whatever the last note carried.
     EXPECT_EQ(mTracking.Count("song_end"), 1u);
-    EXPECT_EQ(mViews.Count("you_win"), 1u);
+    EXPECT_EQ(mViews.Count(GameEvents::YOU_WIN), 1u);
     EXPECT_EQ(mViews.youWinDiamond, diamonds);
     EXPECT_EQ(mViews.youWinScore, mGame->GetScore());
     EXPECT_EQ(mProfile->GetDiamond(), diamonds);
@@ -128,7 +128,7 @@ TEST_F(GameMgrScenarioTest, AnIdlePlayerLosesItsLivesOnDeadlyContactsAndTheRunIs
     EXPECT_EQ(mLog.collisions, Config::Remote.Life.Max);
     EXPECT_EQ(mGame->GetLife(), 0);
     EXPECT_EQ(mGame->GetLifeDecrease(), Config::Remote.Life.Max);
-    EXPECT_EQ(mViews.Count("you_lose"), 1u);
+    EXPECT_EQ(mViews.Count(GameEvents::YOU_LOSE), 1u);
     EXPECT_EQ(mWorld.objectMgr->GetState(), ObjectMgr::STATE::DEAD);
     EXPECT_EQ(mWorld.character->GetState(), Character::STATE::DEAD);
     const int spawnedBefore = mWorld.objectMgr->GetCurrentNoteIndex();
@@ -183,7 +183,7 @@ TEST_F(GameMgrScenarioTest, AContinueResumesAtTheFirstNoteNotYetSpawned)
     EXPECT_EQ(mLog.collisions, Config::Remote.Life.Max);          // all of them before the continue
     EXPECT_EQ(mGame->GetDiamondReward(), diamonds + mLog.DiamondBeats());
     EXPECT_EQ(mProfile->GetDiamond(), mGame->GetDiamondReward());
-    EXPECT_EQ(mViews.Count("you_win"), 1u);
+    EXPECT_EQ(mViews.Count(GameEvents::YOU_WIN), 1u);
     EXPECT_TRUE(Song(SONG).Completed);
 }
 
@@ -203,7 +203,7 @@ TEST_F(GameMgrScenarioTest, ALastNoteWithAnObstacleAndADiamondEndsTheSongOnce)
         ASSERT_TRUE(RunUntilState(STATE::INGAME_RESULT, 1000));
         Frames(180);
         EXPECT_EQ(mTracking.Count("song_end"), 1u);
-        EXPECT_EQ(mViews.Count("you_win"), 1u);
+        EXPECT_EQ(mViews.Count(GameEvents::YOU_WIN), 1u);
         EXPECT_EQ(mTracking.Count("song_result"), 1u);
         covered = mLog.BeatsOf(2) == 2;
     }

@@ -31,7 +31,7 @@ TEST_F(GameMgrTest, LoadsOnTheNextFrameAndAHeldTouchStartsTheRunOnTheFrameAfterT
     EXPECT_EQ(mGame->GetState(), STATE::INGAME_LOAD_DATA);
 
     ASSERT_TRUE(RunUntilState(STATE::INGAME_TOUCH_TO_PLAY));
-    EXPECT_EQ(mViews.Count("start_game"), 1u);
+    EXPECT_EQ(mViews.Count(GameEvents::START_GAME), 1u);
     EXPECT_TRUE(mViews.touchHint);
     EXPECT_EQ(mTracking.Count("song_ap"), 1u);
     EXPECT_EQ(mWorld.objectMgr->GetNotes().size(), DefaultTimes().size());
@@ -101,7 +101,7 @@ TEST_F(GameMgrTest, AFailedLoadShowsTheErrorAndReloadTriesTheWholeStartAgain)
         EXPECT_EQ(mViews.loadingErrors, 2);
         Frames(60);                                      // it stays there: nothing hangs and nothing starts
         EXPECT_EQ(mGame->GetState(), STATE::INGAME_LOAD_FAIL);
-        EXPECT_EQ(mViews.Count("start_game"), 0u);
+        EXPECT_EQ(mViews.Count(GameEvents::START_GAME), 0u);
         mGame->Home("Loading");
         EXPECT_EQ(mGame->GetState(), STATE::NULL_);
     }
@@ -117,7 +117,7 @@ TEST_F(GameMgrTest, ALoadThatAnswersAfterHomeIsDropped)
     mGame->Home("");
     SettleLoads();
     EXPECT_EQ(mGame->GetState(), STATE::NULL_);
-    EXPECT_EQ(mViews.Count("start_game"), 0u);
+    EXPECT_EQ(mViews.Count(GameEvents::START_GAME), 0u);
 
     // A run started while an older load is still out gets only its own answers.
     Select(SONG);
@@ -125,7 +125,7 @@ TEST_F(GameMgrTest, ALoadThatAnswersAfterHomeIsDropped)
     Select(SONG);
     ASSERT_TRUE(RunUntilState(STATE::INGAME_TOUCH_TO_PLAY));
     SettleLoads();
-    EXPECT_EQ(mViews.Count("start_game"), 1u);
+    EXPECT_EQ(mViews.Count(GameEvents::START_GAME), 1u);
 }
 
 // [SECTION] Score, combo, lives
@@ -189,7 +189,7 @@ TEST_F(GameMgrTest, EachCollisionCostsALifeAndTheLastOneLosesTheRun)
         }
     }
     EXPECT_EQ(mGame->GetState(), STATE::INGAME_LOSE);
-    EXPECT_EQ(mViews.Count("you_lose"), 1u);
+    EXPECT_EQ(mViews.Count(GameEvents::YOU_LOSE), 1u);
     EXPECT_EQ(mTracking.Count("song_fail"), 1u);
     EXPECT_EQ(mAds.lostRuns, 1);
     EXPECT_EQ(mWorld.objectMgr->GetState(), ObjectMgr::STATE::DEAD);
@@ -199,7 +199,7 @@ TEST_F(GameMgrTest, EachCollisionCostsALifeAndTheLastOneLosesTheRun)
     Character::onCollisionWithObstacle.Raise();      // no life left: nothing changes
     EXPECT_EQ(mGame->GetLife(), 0);
     EXPECT_EQ(mGame->GetLifeDecrease(), max);
-    EXPECT_EQ(mViews.Count("you_lose"), 1u);
+    EXPECT_EQ(mViews.Count(GameEvents::YOU_LOSE), 1u);
 }
 
 // [SECTION] Loss, continue offer, result
@@ -227,15 +227,15 @@ TEST_F(GameMgrTest, ALostRunOffersAContinueOnlyWithAVideoAndWithoutGivingUp)
         else mGame->Lose();
         EXPECT_EQ(mGame->GetState(), c.after);
         const bool offered = c.after == STATE::INGAME_LOSE;
-        EXPECT_EQ(mViews.Count("you_lose"), offered ? 1u : 0u);
-        EXPECT_EQ(mViews.Count("you_win"), offered ? 0u : 1u);
+        EXPECT_EQ(mViews.Count(GameEvents::YOU_LOSE), offered ? 1u : 0u);
+        EXPECT_EQ(mViews.Count(GameEvents::YOU_WIN), offered ? 0u : 1u);
         EXPECT_EQ(mAds.interstitials, offered ? 0 : 1);
         EXPECT_EQ(mChallenges.stops, c.giveUp ? 1 : 0);
         if (offered) {
             mGame->NoThanks();
             EXPECT_EQ(mGame->GetState(), STATE::INGAME_RESULT);
-            EXPECT_EQ(mViews.Count("you_win"), 1u);
-            EXPECT_EQ(mViews.Count("no_thank_result"), 1u);
+            EXPECT_EQ(mViews.Count(GameEvents::YOU_WIN), 1u);
+            EXPECT_EQ(mViews.Count(GameEvents::NO_THANK_RESULT), 1u);
             EXPECT_EQ(mAds.interstitials, 1);
             EXPECT_EQ(mTracking.Count("click:No Thanks at Revival"), 1u);
         }
@@ -255,7 +255,7 @@ TEST_F(GameMgrTest, ABallRewardBooksTheRunOnceBeforeTheResult)
     for (int i = 0; i < 4; ++i) Obstacle::onScore.Raise(diamond);
     mGame->GameComplete(NoteData{});
     ASSERT_TRUE(RunUntilState(STATE::INGAME_REWARD, 200));
-    EXPECT_EQ(mViews.Count("check_reward"), 1u);
+    EXPECT_EQ(mViews.Count(GameEvents::CHECK_REWARD), 1u);
     EXPECT_EQ(mProfile->GetDiamond(), 4);
     EXPECT_TRUE(Song(SONG).Completed);
     EXPECT_EQ(Song(SONG).Percent, 100);
@@ -263,7 +263,7 @@ TEST_F(GameMgrTest, ABallRewardBooksTheRunOnceBeforeTheResult)
     mGame->NoThanks();
     EXPECT_EQ(mGame->GetState(), STATE::INGAME_RESULT);
     EXPECT_EQ(mTracking.Count("click:No Thanks at Reward"), 1u);
-    EXPECT_EQ(mViews.Count("you_win"), 1u);
+    EXPECT_EQ(mViews.Count(GameEvents::YOU_WIN), 1u);
     EXPECT_EQ(mViews.youWinDiamond, 4);
     EXPECT_EQ(mProfile->GetDiamond(), 4);           // booked at the reward, not again at the result
 }
@@ -298,7 +298,7 @@ TEST_F(GameMgrTest, TheEndOfTheSongFadesOnceAndWinsOnce)
     EXPECT_FALSE(mWorld.mainAudio->IsPlaying());
     EXPECT_EQ(mWorld.objectMgr->GetState(), ObjectMgr::STATE::DEAD);
     Frames(240);
-    EXPECT_EQ(mViews.Count("you_win"), 1u);
+    EXPECT_EQ(mViews.Count(GameEvents::YOU_WIN), 1u);
     EXPECT_EQ(mTracking.Count("song_end"), 1u);
     EXPECT_EQ(mTracking.Count("song_result"), 1u);
     EXPECT_EQ(mAds.interstitials, 1);
@@ -341,7 +341,7 @@ TEST_F(GameMgrTest, EndlessModeKeepsPlayingAfterTheSongUntilNoThanksTakesTheWin)
 
     mGame->NoThanks();
     EXPECT_EQ(mGame->GetState(), STATE::INGAME_RESULT);
-    EXPECT_EQ(mViews.Count("no_thank_reward"), 1u);
+    EXPECT_EQ(mViews.Count(GameEvents::NO_THANK_REWARD), 1u);
     EXPECT_TRUE(Song(SONG).Completed);
 
     // The next run starts afresh: a loss there is a loss.
@@ -362,7 +362,7 @@ TEST_F(GameMgrTest, RetryAndContinueResetTheRunAsTheirTableSays)
     ASSERT_EQ(mGame->GetScore(), 3);
 
     mGame->Continue();
-    EXPECT_EQ(mViews.Count("continue_completed"), 1u);
+    EXPECT_EQ(mViews.Count(GameEvents::CONTINUE_COMPLETED), 1u);
     EXPECT_EQ(mTracking.Count("song_revival"), 1u);
     EXPECT_EQ(mGame->GetState(), STATE::INGAME_INIT_OBJECT);
     EXPECT_EQ(mGame->GetScore(), 3);
@@ -371,7 +371,7 @@ TEST_F(GameMgrTest, RetryAndContinueResetTheRunAsTheirTableSays)
     EXPECT_EQ(mGame->GetLife(), Config::Remote.Life.Max);
     EXPECT_EQ(mGame->GetLifeDecrease(), Config::Remote.Life.Max);
     ASSERT_TRUE(RunUntilState(STATE::INGAME_PLAYING));
-    EXPECT_EQ(mViews.Count("start_game"), 2u);
+    EXPECT_EQ(mViews.Count(GameEvents::START_GAME), 2u);
 
     mGame->GiveUp();
     ASSERT_EQ(mGame->GetState(), STATE::INGAME_RESULT);
@@ -395,7 +395,7 @@ TEST_F(GameMgrTest, NextSongMovesToTheCatalogueChoiceAndStartsIt)
     mGame->NextSong();
     EXPECT_EQ(mTracking.Count("click:Next Song"), 1u);
     EXPECT_EQ(mGame->GetSongLocation(), "Result Next");
-    EXPECT_EQ(mViews.Count("select_song"), 1u);
+    EXPECT_EQ(mViews.Count(GameEvents::SELECT_SONG), 1u);
     EXPECT_NE(mGame->GetSongIndex(), SONG);          // the only unplayed songs are the others
     EXPECT_EQ(mGame->GetState(), STATE::INGAME_INIT_OBJECT);
 }
@@ -403,7 +403,7 @@ TEST_F(GameMgrTest, NextSongMovesToTheCatalogueChoiceAndStartsIt)
 TEST_F(GameMgrTest, WithoutScreensTheGameEventsGoToTheGameEventBus)
 {
     std::vector<std::string> heard;
-    const int token = GameEventBus::AddListener([&heard](const GameEvent& event) { heard.push_back(event.name); });
+    const int token = GameEventBus::AddListener([&heard](const GameEvent& event) { heard.emplace_back(event.key.Name()); });
     mGame->SetViews(nullptr);
     StartPlaying();
     mGame->GiveUp();
@@ -467,5 +467,5 @@ TEST_F(GameMgrTest, TheBackKeyOnTheMainMenuTogglesTheExitPromptAndInTheShopGoesB
     mViews.shopActive = true;
     pressBack();
     EXPECT_EQ(mTracking.events.back(), "back:Shop");
-    EXPECT_EQ(mViews.Count("shop_back"), 1u);
+    EXPECT_EQ(mViews.Count(GameEvents::SHOP_BACK), 1u);
 }

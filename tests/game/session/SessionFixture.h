@@ -17,6 +17,7 @@
 #include "engine/web/Web.h"
 #include "game/content/CryptoHelper.h"
 #include "game/content/MidiBuilder.h"
+#include "game/core/GameEvents.h"
 #include "game/data/ProfileMgr.h"
 #include "game/data/ShopMgr.h"
 #include "game/data/SongMgr.h"
@@ -76,8 +77,8 @@ protected:
         mGame->SetChallenges(&mChallenges);
         mGame->SetTracking(&mTracking);
         // The event listener of the screens, as far as these tests need it.
-        mViews.onEvent = [this](std::string_view name) {
-            if (name == "select_song") mGame->Init();
+        mViews.onEvent = [this](GameEventKey key) {
+            if (key == GameEvents::SELECT_SONG) mGame->Init();
         };
     }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "engine/ui/GameEventKey.h"
 #include "game/session/IAdPacing.h"
 #include "game/session/IChallenges.h"
 #include "game/session/IGameViews.h"
@@ -13,9 +14,9 @@
 
 class RecordingViews : public IGameViews {
 public:
-    std::vector<std::string> events;
+    std::vector<GameEventKey> events;
     std::vector<std::string> popups;
-    std::function<void(std::string_view)> onEvent;     // a test's stand-in for the event listener
+    std::function<void(GameEventKey)> onEvent;         // a test's stand-in for the event listener
     int loadingErrors = 0;
     int hudScore = 0, hudCombo = 0, hudLife = 0, hudDiamond = 0;
     float hudProgress = -1.0f;
@@ -26,12 +27,12 @@ public:
     int youWinDiamond = -1, youWinScore = -1;
     float youLosePercent = -1.0f;
 
-    void SendGameEvent(std::string_view name) override
+    void SendGameEvent(GameEventKey key) override
     {
-        events.emplace_back(name);
-        if (onEvent) onEvent(name);
+        events.push_back(key);
+        if (onEvent) onEvent(key);
     }
-    size_t Count(std::string_view name) const { return std::count(events.begin(), events.end(), name); }
+    size_t Count(GameEventKey key) const { return std::count(events.begin(), events.end(), key); }
 
     void LoadingShowLoadingError() override { ++loadingErrors; }
     void IngameSetScore(int score) override { hudScore = score; }

@@ -17,7 +17,6 @@
 namespace {
 constexpr float MAX_FRAME_TIME = 0.1f;        // a hitch becomes one short step, not a leap
 constexpr float DEMO_FRAME_TIME = 1.0f / 60.0f;
-constexpr int MAX_FIXED_STEPS_PER_FRAME = 8;  // as the engine's frame driver: no spiral of catch-up steps
 }
 
 FrameLoop::FrameLoop(const AppOptions& options) : mOptions(options) {}
@@ -47,6 +46,7 @@ bool FrameLoop::Init()
         return false;
     }
     if (InputSource* bot = mSession.GetBotInput()) mInput = bot;
+    InstallFrameSlots();
     mClock.Tick();
     mRunning = true;
     return true;
@@ -85,30 +85,33 @@ float FrameLoop::NextFrameTime()
     return std::min(static_cast<float>(measured), MAX_FRAME_TIME);
 }
 
-// One frame, in the engine's frame order (engine/FrameDriver.cpp).
+// One frame from input to swap. The engine's frame driver runs the frame in its order and calls the slots that
+// InstallFrameSlots filled: input → clock (NextFrameTime) → RunServices → fixed steps (physics) → Update →
+// routines → tweens → LateUpdate → destruction → EndLogic → Draw → end-of-frame routines.
 void FrameLoop::RunFrame()
 {
     mFrameStart = FrameClock::Now();
-    Input::BeginFrame(mInput);              // SDL events, or the demo's bot, become this frame's input
-    Time::Advance(mFrameTime = NextFrameTime());
+    mDriver.RunFrame();                     // the engine's frame, in the order above
+    mWindow.Swap();                         // after the end-of-frame routines, as the engine's frame ends there
+    Pace();                                 // sleeps to the target frame rate when nothing else paces the loop
+}
+
+void FrameLoop::InstallFrameSlots()
+{
+    mDriver.SetInputSource(mInput);         // SDL events, or the demo's bot, become this frame's input
+    mDriver.SetClock([this] { return mFrameTime = NextFrameTime(); });
+    mDriver.AddServiceHook([this] { RunServices(); });
+    Physics::Install(mDriver);              // each fixed step reports trigger contacts once
+    Tweens::Install(mDriver);
+    mDriver.AddLogicEndHook([this] { EndLogic(); });
+    mDriver.SetDrawHook([this] { Draw(); });
+}
+
+void FrameLoop::RunServices()
+{
     AdvanceAudio();                         // the null device hears exactly the frame's time
     DoOnMainThread::RunQueued();            // worker results land before anyone reads them
     Web::Poll();
-    RunFixedSteps();                        // each step reports trigger contacts once
-    SceneManager::RunUpdate();
-    Routines::ResumeAfterUpdate();          // `co_await NextFrame()` wakes here
-    Tweens::Step();
-    SceneManager::RunLateUpdate();          // the camera follows a ball that has moved
-    SceneManager::RunDestroyPending();
-    mSession.AfterFrame(mFrameTime);        // the end of a run leads to the next song (or ends the demo)
-    mViews.Update(Time::UnscaledDeltaTime());
-    mLogicEnd = FrameClock::Now();
-    DrawScene();
-    DrawOverlay();
-    TakeScreenshots();                      // after drawing, before the swap: the back buffer holds the frame
-    Routines::ResumeAtEndOfFrame();
-    mWindow.Swap();
-    Pace();                                 // sleeps to the target frame rate when nothing else paces the loop
 }
 
 void FrameLoop::AdvanceAudio()
@@ -116,19 +119,18 @@ void FrameLoop::AdvanceAudio()
     if (mNullAudio) mNullAudio->Advance(mFrameTime);
 }
 
-void FrameLoop::RunFixedSteps()
+void FrameLoop::EndLogic()
 {
-    // Fixed steps follow scaled time, so a paused game steps no physics.
-    mFixedAccumulator += Time::DeltaTime();
-    const double step = Time::FixedDeltaTime();
-    int steps = 0;
-    while (step > 0.0 && mFixedAccumulator >= step && steps < MAX_FIXED_STEPS_PER_FRAME) {
-        mFixedAccumulator -= step;
-        ++steps;
-        SceneManager::RunFixedUpdate();
-        Physics::Step();                    // trigger contacts, reported once per overlap
-    }
-    if (steps == MAX_FIXED_STEPS_PER_FRAME) mFixedAccumulator = 0.0;
+    mSession.AfterFrame(mFrameTime);        // the end of a run leads to the next song (or ends the demo)
+    mViews.Update(Time::UnscaledDeltaTime());
+    mLogicEnd = FrameClock::Now();
+}
+
+void FrameLoop::Draw()
+{
+    DrawScene();
+    DrawOverlay();
+    TakeScreenshots();                      // after drawing, before the swap: the back buffer holds the frame
 }
 
 void FrameLoop::DrawScene()

@@ -1,5 +1,6 @@
-// FrameLoop — owns the window, the renderer and the frame: RunFrame runs one frame from input to swap, in the
-// engine's frame order, and chooses the frame time (fixed in the demo, measured and clamped otherwise).
+// FrameLoop — owns the window, the renderer and the frame: RunFrame runs one frame from input to swap through the
+// engine's frame driver, filling its slots with the app's services and drawing, and chooses the frame time (fixed
+// in the demo, measured and clamped otherwise).
 #pragma once
 #include <memory>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "app/run/GameSession.h"
 #include "app/run/HudOverlay.h"
 #include "app/run/SceneView.h"
+#include "engine/FrameDriver.h"
 
 class AudioDevice;
 class NullAudioDevice;
@@ -34,8 +36,11 @@ public:
 private:
     bool OpenAudio();
     float NextFrameTime();
+    void InstallFrameSlots();
+    void RunServices();
     void AdvanceAudio();
-    void RunFixedSteps();
+    void EndLogic();
+    void Draw();
     void DrawScene();
     void DrawOverlay();
     void TakeScreenshots();
@@ -59,7 +64,7 @@ private:
     std::unique_ptr<NullAudioDevice> mNullAudio;     // the demo at full speed: the frame clock drives it
     std::unique_ptr<SdlAudioDevice> mSdlAudio;
     AudioDevice* mAudio = nullptr;
-    double mFixedAccumulator = 0.0;
+    FrameDriver mDriver;
     double mFrameStart = 0.0;
     double mLogicEnd = 0.0;
     float mFrameTime = 0.0f;

@@ -339,10 +339,13 @@ TEST_F(StreamingAssetLoaderTest, ADownloadThatDripsPastItsDeadlineAnswersAbsentO
     mServer.SetRoute("/drip/song.bin", LocalHttpServer::Dripping(mContent + std::string(2000, 'x'), 0.02));
     mServer.SetRoute("/drip/song.mp3", LocalHttpServer::Dripping(std::string(2000, 'x'), 0.02));
 
-    EXPECT_FALSE(LoadContent(mServer.Url("/drip/song.bin")));
+    Answers<std::optional<std::vector<NoteData>>> notes;
     Answers<AudioClipPtr> clip;
+    loader->LoadNolvariContentFile(mServer.Url("/drip/song.bin"), "Audios", Difficulty::SuperEasy, [](float) {}, notes.Callback());
     loader->LoadAudioClip(mServer.Url("/drip/song.mp3"), "Audios", [](float) {}, clip.Callback());
-    ASSERT_TRUE(RunUntil([&] { return clip.count > 0; }));
+    ASSERT_TRUE(RunUntil([&] { return notes.count > 0 && clip.count > 0; }));
+    EXPECT_EQ(notes.count, 1);
+    EXPECT_FALSE(notes.last);
     EXPECT_EQ(clip.count, 1);
     EXPECT_EQ(clip.last, nullptr);
     EXPECT_EQ(FileCount(mData.Path()), 0u);

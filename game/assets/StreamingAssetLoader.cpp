@@ -113,8 +113,8 @@ bool StreamingAssetLoader::IsPackagedName(std::string_view url)
     const size_t colon = url.find(':');
     if (colon != std::string_view::npos && std::isalpha(static_cast<unsigned char>(url.front()))) {
         const std::string_view scheme = url.substr(0, colon);
-        if (std::all_of(scheme.begin(), scheme.end(), [](unsigned char c) { return std::isalnum(c) || c == '+' || c == '-' || c == '.'; }))
-            return false;
+        auto isSchemeChar = [](unsigned char c) { return std::isalnum(c) || c == '+' || c == '-' || c == '.'; };
+        if (std::all_of(scheme.begin(), scheme.end(), isSchemeChar)) return false;
     }
     for (size_t start = 0; start <= url.size();) {
         const size_t end = std::min(url.find('/', start), url.size());

@@ -42,6 +42,7 @@
 #include "engine/audio/NullAudioDevice.h"  // the frame clock drives it: tests and headless runs
 #include "engine/web/WebRequest.h"         // GET/HEAD of http(s), file:// and paths on a worker; audio requests
 #include "engine/web/Web.h"                // Poll once per frame: finished requests become done there
+#include "engine/web/WebAddress.h"         // an address as a log line may show it: no user, password or query
 
 // Values
 #include "engine/Color.h"

@@ -1,6 +1,7 @@
 #include "engine/web/WebRequest.h"
 #include <algorithm>
 #include <filesystem>
+#include "engine/web/WebAddress.h"
 #include "engine/web/WebWorker.h"
 
 namespace {
@@ -36,7 +37,7 @@ std::string ToCurlUrl(const std::string& url, std::string& error)
         path = url.substr(7);
         if (StartsWith(path, "localhost/")) path = path.substr(9);
     } else if (url.find("://") != std::string::npos) {
-        error = "unsupported address: " + url;
+        error = "unsupported address: " + WebAddress::Redacted(url);
         return {};
     } else {
         path = url;
@@ -74,6 +75,7 @@ std::shared_ptr<WebRequest> WebRequest::Start(const std::string& url, METHOD met
     transfer->method = method;
     transfer->decodeAudio = decodeAudio;
     transfer->options = options;
+    if (transfer->options.timeoutSeconds <= 0.0) transfer->options.timeoutSeconds = Options::DEFAULT_TIMEOUT_SECONDS;
     std::string name = url.substr(url.find_last_of('/') + 1);
     transfer->name = name.substr(0, name.find_last_of('.'));
     transfer->curlUrl = ToCurlUrl(url, transfer->error);

@@ -13,7 +13,10 @@
 #include "engine/audio/AudioClip.h"
 
 struct WebRequestOptions {
-    double timeoutSeconds = 0.0;       // whole request; 0 for none
+    static constexpr double DEFAULT_TIMEOUT_SECONDS = 300.0;
+    // The deadline of the whole transfer, connecting included: a server that drips a byte now and then never
+    // trips the stall limit, so this is what ends it. 0 or less takes the default; no request goes on forever.
+    double timeoutSeconds = DEFAULT_TIMEOUT_SECONDS;
     double stallSeconds = 30.0;        // no byte for this long (connecting included) ends the request
     size_t maxBytes = size_t{512} << 20;
 };

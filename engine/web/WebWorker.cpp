@@ -2,6 +2,7 @@
 #include <curl/curl.h>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include "engine/audio/Mp3Decoder.h"
 
 namespace {
@@ -37,6 +38,21 @@ int OnProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t, cur
     t.total.store(dlTotal);
     t.received.store(dlNow);
     return t.abort.load() ? 1 : 0;
+}
+
+// curl says "timed out" alike for a slow connect, a stall and the whole deadline; the clock tells them apart.
+bool PastDeadline(CURL* handle, double timeoutSeconds)
+{
+    curl_off_t micros = 0;
+    curl_easy_getinfo(handle, CURLINFO_TOTAL_TIME_T, &micros);
+    return static_cast<double>(micros) >= timeoutSeconds * 1e6 * 0.99;
+}
+
+std::string FormatSeconds(double seconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g s", seconds);
+    return text;
 }
 
 }  // namespace
@@ -144,8 +160,8 @@ void WebWorker::RunTransfers()
         curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
         curl_easy_setopt(h, CURLOPT_USERAGENT, "Tumbleroo");
         if (tr.method == WebRequest::METHOD::HEAD) curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
-        if (tr.options.timeoutSeconds > 0.0)
-            curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(tr.options.timeoutSeconds * 1000.0));
+        const double deadlineMs = std::clamp(tr.options.timeoutSeconds * 1000.0, 1.0, 1e9);   // a long holds it
+        curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(deadlineMs));
         if (tr.options.stallSeconds > 0.0) {
             const long stall = std::max(1L, static_cast<long>(tr.options.stallSeconds + 0.5));
             curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(tr.options.stallSeconds * 1000.0));
@@ -174,6 +190,9 @@ void WebWorker::RunTransfers()
             t.result = WebRequest::RESULT::CONNECTION_ERROR;
             if (easy->tooLarge) t.error = "response larger than " + std::to_string(t.options.maxBytes) + " bytes";
             else if (t.abort.load()) t.error = "aborted";
+            else if (code == CURLE_OPERATION_TIMEDOUT && PastDeadline(h, t.options.timeoutSeconds))
+                t.error = "not finished within its deadline of " + FormatSeconds(t.options.timeoutSeconds) + " (" +
+                          std::to_string(t.received.load()) + " bytes received)";
             else t.error = easy->errorBuffer[0] ? easy->errorBuffer : curl_easy_strerror(code);
             t.body.clear();
         } else if (status >= 400) {

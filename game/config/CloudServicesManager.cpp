@@ -1,6 +1,7 @@
 #include "game/config/CloudServicesManager.h"
 
 #include <ctime>
+#include "engine/web/WebAddress.h"
 #include "game/core/Development.h"
 #include "game/core/DoOnMainThread.h"
 #include "platform/cloud/CloudMessaging.h"
@@ -158,7 +159,7 @@ void CloudServicesManager::OnMessageReceived(const CloudMessage& message)
         Development::Log("body: " + message.Notification->Body);
     }
     if (!message.From.empty()) Development::Log("from: " + message.From);
-    if (message.Link) Development::Log("link: " + *message.Link);
+    if (message.Link) Development::Log("link: " + WebAddress::Redacted(*message.Link));
     if (!message.Data.empty()) {
         Development::Log("data:");
         for (const auto& [key, value] : message.Data) Development::Log("  " + key + ": " + value);

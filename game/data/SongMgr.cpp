@@ -103,6 +103,8 @@ bool SongMgr::IsMySong(std::string_view id) const
     return SongCategory::IsMySong((*SongList)[static_cast<size_t>(GetSongIndexById(id))]->Category);
 }
 
+bool SongMgr::IsImportedSong(std::string_view id) const { return IsMySong(id) && !GetSongDefaultById(id); }
+
 SongInfoPtr SongMgr::GetNextSong(int currentSongIndex) const
 {
     const SongInfoList& songs = *SongList;

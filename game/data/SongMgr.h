@@ -25,6 +25,9 @@ public:
     SongInfoPtr GetSongDefaultById(std::string_view id) const;
     int GetSongIndexById(std::string_view id) const;        // 0 when no song has that ID
     bool IsMySong(std::string_view id) const;               // of the song GetSongIndexById finds
+    // A song the player imported: one of "my songs" that no catalogue song shares the ID of, so a catalogue
+    // entry cannot pass for one by its category.
+    bool IsImportedSong(std::string_view id) const;
     SongInfoPtr GetNextSong(int currentSongIndex) const;
     SongInfoPtr GetSuggestSongs(int currentSongIndex) const;
     int GetCompleteSongCount() const;

@@ -21,6 +21,7 @@
 #include "engine/Transform.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/tween/Tweens.h"
+#include "engine/web/WebAddress.h"
 #include "game/assets/StreamingAssetLoader.h"
 #include "game/config/Config.h"
 #include "game/content/BeatDetector.h"
@@ -344,6 +345,12 @@ void GameMgr::EnterLoadData()
         SetState(STATE::INGAME_LOAD_FAIL);
         return;
     }
+    if (!IsSongPathAllowed(*song)) {
+        Log::Warning("GameMgr: song ", song->ID, " \"", song->Name, "\" is not loaded: a catalogue song's path names a packaged ",
+                     "song or a web address, not ", WebAddress::Redacted(song->Path));
+        SetState(STATE::INGAME_LOAD_FAIL);
+        return;
+    }
     std::weak_ptr<bool> alive = mAlive;
     StreamingAssetLoader::Instance()->LoadAudioClip(
         song->Path + ".mp3", AUDIO_FOLDER,
@@ -353,6 +360,14 @@ void GameMgr::EnterLoadData()
         [this, alive, loadId](AudioClipPtr clip) {
             if (!alive.expired()) OnAudioLoaded(std::move(clip), loadId);
         });
+}
+
+// A catalogue song's files are packaged, cached or on the web; a file of the device plays only for a song the
+// player imported, so a catalogue text cannot make the game read what it likes from the device.
+bool GameMgr::IsSongPathAllowed(const SongInfo& song) const
+{
+    if (StreamingAssetLoader::IsCataloguePath(song.Path)) return true;
+    return StreamingAssetLoader::IsDeviceAddress(song.Path) && SongMgr && SongMgr->IsImportedSong(song.ID);
 }
 
 void GameMgr::OnAudioLoaded(AudioClipPtr clip, uint64_t loadId)

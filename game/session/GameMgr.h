@@ -143,6 +143,7 @@ private:
     void EnterLose();
     void BookRun();                                   // the run's diamonds and progress, once per run
 
+    bool IsSongPathAllowed(const SongInfo& song) const;
     void OnAudioLoaded(AudioClipPtr clip, uint64_t loadId);
     void OnNotesLoaded(const std::vector<NoteData>* notes, uint64_t loadId);
     void LoseLife(const NoteData& note);

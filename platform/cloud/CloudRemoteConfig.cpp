@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include "engine/JsonValue.h"
 #include "engine/Log.h"
+#include "engine/web/WebAddress.h"
 #include "platform/cloud/CloudSettings.h"
 #include "platform/cloud/CloudTasks.h"
 
@@ -45,21 +46,6 @@ const std::shared_ptr<RemoteState>& State()
 int64_t NowMilliseconds()
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
-// An address as the log may show it: no user name or password, no query (either may carry a key).
-std::string Redacted(std::string_view address)
-{
-    std::string_view shown = address.substr(0, address.find_first_of("?#"));
-    const size_t scheme = shown.find("://");
-    if (scheme == std::string_view::npos) return std::string(shown);
-    const size_t hostStart = scheme + 3;
-    const size_t pathStart = shown.find('/', hostStart);
-    const std::string_view authority = shown.substr(hostStart, pathStart == std::string_view::npos ? std::string_view::npos : pathStart - hostStart);
-    const size_t at = authority.rfind('@');
-    if (at == std::string_view::npos) return std::string(shown);
-    return std::string(shown.substr(0, hostStart)) + std::string(authority.substr(at + 1)) +
-           std::string(pathStart == std::string_view::npos ? std::string_view() : shown.substr(pathStart));
 }
 
 bool HasSupportedScheme(std::string_view address)
@@ -196,7 +182,7 @@ void Fetch(const std::shared_ptr<RemoteState>& state, double cacheExpirationHour
     std::string error, body;
     std::optional<std::map<std::string, std::string>> values;
     if (address.empty()) error = "no remote-configuration address is set";
-    else if (!HasSupportedScheme(address)) error = "the address " + Redacted(address) + " is not file://, http:// or https://";
+    else if (!HasSupportedScheme(address)) error = "the address " + WebAddress::Redacted(address) + " is not file://, http:// or https://";
     else if (Transfer(address, timeout, stop, body, error)) values = ReadDocument(body, error);
 
     if (!values) {
@@ -206,7 +192,7 @@ void Fetch(const std::shared_ptr<RemoteState>& state, double cacheExpirationHour
             state->info.LastFetchFailureReason = FetchFailureReason::Error;
             state->lastError = error;
         }
-        Log::Warning("CloudRemoteConfig: fetch", address.empty() ? "" : " of " + Redacted(address), " failed: ", error);
+        Log::Warning("CloudRemoteConfig: fetch", address.empty() ? "" : " of " + WebAddress::Redacted(address), " failed: ", error);
         done(stop ? TaskStatus::Canceled : TaskStatus::Faulted);
         return;
     }

@@ -42,6 +42,14 @@ public:
         route.delayBeforeHeaders = seconds;
         return route;
     }
+    // One byte every `pause` seconds: never stalled, never finished soon.
+    static Route Dripping(std::string body, double pause)
+    {
+        Route route = Answer(200, std::move(body));
+        route.chunkBytes = 1;
+        route.chunkPause = pause;
+        return route;
+    }
 
     LocalHttpServer()
     {

@@ -41,6 +41,7 @@ TEST(WebRequest, GetAnswersEachOutcomeOnce)
     LocalHttpServer::Route cut = LocalHttpServer::Answer(200, std::string(100000, 'x'));
     cut.cutAfter = 5000;
     server.SetRoute("/cut", cut);
+    server.SetRoute("/drip", LocalHttpServer::Dripping(std::string(2000, 'd'), 0.02));    // 40 s if let run
     LocalHttpServer::Route toFile = LocalHttpServer::Answer(302, "");
     toFile.extraHeaders = "Location: file:///etc/hostname\r\n";
     server.SetRoute("/to-file", toFile);
@@ -62,6 +63,7 @@ TEST(WebRequest, GetAnswersEachOutcomeOnce)
         {"nobody listening", closedUrl, 0.0, WebRequest::RESULT::CONNECTION_ERROR, 0, ""},
         {"time-out", server.Url("/slow"), 0.3, WebRequest::RESULT::CONNECTION_ERROR, 0, ""},
         {"cut short", server.Url("/cut"), 0.0, WebRequest::RESULT::CONNECTION_ERROR, 200, ""},
+        {"drips past its deadline", server.Url("/drip"), 0.5, WebRequest::RESULT::CONNECTION_ERROR, 200, ""},
         {"redirect to a local file", server.Url("/to-file"), 0.0, WebRequest::RESULT::CONNECTION_ERROR, 302, ""},
         {"file address, raw path", "file://" + spaced, 0.0, WebRequest::RESULT::SUCCESS, 0, "local text"},
         {"file:/// plus absolute path", "file:///" + spaced, 0.0, WebRequest::RESULT::SUCCESS, 0, "local text"},

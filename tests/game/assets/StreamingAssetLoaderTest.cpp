@@ -1,5 +1,6 @@
 #include "game/assets/StreamingAssetLoader.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -329,4 +330,95 @@ TEST_F(StreamingAssetLoaderTest, CheckInternetAsksTheConfiguredAddress)
         EXPECT_EQ(online.last, c.online);
     }
     EXPECT_EQ(mServer.CountOf("HEAD /up"), 1);
+}
+
+TEST_F(StreamingAssetLoaderTest, ADownloadThatDripsPastItsDeadlineAnswersAbsentOnce)
+{
+    StreamingAssetLoader* loader = StreamingAssetLoader::Instance();
+    loader->DownloadTimeout = 0.5f;          // a byte every 20 ms keeps the 30 s stall limit from ever tripping
+    mServer.SetRoute("/drip/song.bin", LocalHttpServer::Dripping(mContent + std::string(2000, 'x'), 0.02));
+    mServer.SetRoute("/drip/song.mp3", LocalHttpServer::Dripping(std::string(2000, 'x'), 0.02));
+
+    Answers<std::optional<std::vector<NoteData>>> notes;
+    Answers<AudioClipPtr> clip;
+    loader->LoadNolvariContentFile(mServer.Url("/drip/song.bin"), "Audios", Difficulty::SuperEasy, [](float) {}, notes.Callback());
+    loader->LoadAudioClip(mServer.Url("/drip/song.mp3"), "Audios", [](float) {}, clip.Callback());
+    ASSERT_TRUE(RunUntil([&] { return notes.count > 0 && clip.count > 0; }));
+    EXPECT_EQ(notes.count, 1);
+    EXPECT_FALSE(notes.last);
+    EXPECT_EQ(clip.count, 1);
+    EXPECT_EQ(clip.last, nullptr);
+    EXPECT_EQ(FileCount(mData.Path()), 0u);
+    EXPECT_EQ(std::count_if(mLog.begin(), mLog.end(), [](const std::string& l) { return l.find("deadline") != std::string::npos; }), 2);
+}
+
+TEST_F(StreamingAssetLoaderTest, AddressesAreLoggedWithoutCredentialsOrQuery)
+{
+    mServer.SetFallback(LocalHttpServer::Answer(200, mContent));
+    LocalHttpServer junk;
+    junk.SetFallback(LocalHttpServer::Answer(200, "neither encrypted nor MIDI nor MPEG audio"));
+    LocalHttpServer closed;
+    const std::string closedUrl = closed.Url("/gone.bin");
+    closed.Stop();
+    auto secret = [](const std::string& url) {            // http://127.0.0.1:port/path -> with a user, a password, a key
+        return url.substr(0, 7) + "player:hunter2@" + url.substr(7) + "?token=s3cr3t#frag";
+    };
+    StreamingAssetLoader* loader = StreamingAssetLoader::Instance();
+
+    ASSERT_TRUE(LoadContent(secret(mServer.Url("/s/song.bin"))));
+    ASSERT_TRUE(LoadContent(secret(mServer.Url("/s/song.bin"))));            // again, from the cache
+    EXPECT_FALSE(LoadContent(secret(closedUrl)));
+    EXPECT_FALSE(LoadContent(secret(junk.Url("/s/junk.bin"))));
+    Answers<AudioClipPtr> clip;
+    loader->LoadAudioClip(secret(junk.Url("/s/junk.mp3")), "Audios", [](float) {}, clip.Callback());
+    ASSERT_TRUE(RunUntil([&] { return clip.count > 0; }));
+    Answers<std::optional<std::string>> text;
+    loader->LoadString(secret(closedUrl), "Audios", text.Callback());
+    ASSERT_TRUE(RunUntil([&] { return text.count > 0; }));
+
+    EXPECT_TRUE(Logged("StreamingAssetLoader load file from cloud " + mServer.Url("/s/song.bin")));
+    EXPECT_TRUE(Logged("StreamingAssetLoader load file from cache song.bin"));
+    EXPECT_TRUE(LoggedStartingWith("StreamingAssetLoader: cannot load " + closedUrl + ": "));
+    EXPECT_TRUE(LoggedStartingWith("StreamingAssetLoader: cannot read content " + junk.Url("/s/junk.bin") + ": "));
+    EXPECT_TRUE(LoggedStartingWith("StreamingAssetLoader: cannot load audio " + junk.Url("/s/junk.mp3") + ": "));
+    EXPECT_TRUE(LoggedStartingWith("StreamingAssetLoader: cannot load text " + closedUrl + ": "));
+    for (const std::string& line : mLog) {
+        SCOPED_TRACE(line);
+        for (const char* leak : {"player", "hunter2", "token", "s3cr3t", "frag"}) EXPECT_EQ(line.find(leak), std::string::npos);
+    }
+}
+
+TEST_F(StreamingAssetLoaderTest, OnlyNamesInsideThePackagedFolderAndNetworkOrDeviceAddressesAreFetched)
+{
+    std::filesystem::create_directories(mAssets.File("Audios/pack"));
+    for (const char* name : {"Audios/song.bin", "Audios/pack/song.bin", "Audios/a..b.bin", "outside.bin"})
+        std::ofstream(mAssets.File(name), std::ios::binary) << mContent;
+    const std::string outside = mAssets.File("outside.bin");     // beside the packaged folder, not in it
+    mServer.SetRoute("/n/song.bin", LocalHttpServer::Answer(200, mContent));
+
+    struct Case { const char* name; std::string url; bool catalogue; bool loads; };
+    const Case CASES[] = {
+        {"packaged name", "song.bin", true, true},
+        {"packaged subfolder", "pack/song.bin", true, true},
+        {"two dots inside a name", "a..b.bin", true, true},
+        {"network address", mServer.Url("/n/song.bin"), true, true},
+        {"device address: imported songs only", "file:///" + outside, false, true},
+        {"parent segment", "../outside.bin", false, false},
+        {"parent segment further in", "pack/../../outside.bin", false, false},
+        {"absolute path", outside, false, false},
+        {"file address with a host", "file://localhost" + outside, false, false},
+        {"other scheme", "ftp://127.0.0.1/outside.bin", false, false},
+        {"scheme without slashes", "file:" + outside, false, false},
+        {"drive letter", "c:outside.bin", false, false},
+        {"backslashes", "..\\outside.bin", false, false},
+        {"control character", "song.bin\n", false, false},
+        {"empty", "", false, false},
+    };
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.name);
+        mLog.clear();
+        EXPECT_EQ(StreamingAssetLoader::IsCataloguePath(c.url), c.catalogue);
+        EXPECT_EQ(LoadContent(c.url).has_value(), c.loads);
+        EXPECT_EQ(LoggedStartingWith("StreamingAssetLoader: refusing "), !c.loads);
+    }
 }

@@ -411,6 +411,56 @@ TEST_F(GameMgrTest, WithoutScreensTheGameEventsGoToTheGameEventBus)
     EXPECT_EQ(heard, (std::vector<std::string>{"start_game", "you_win"}));
 }
 
+TEST_F(GameMgrTest, ACataloguePathOutsideThePackagedSongsFailsTheLoadButAnImportedSongPlaysFromTheDevice)
+{
+    // Real song files wait at every place a path points to, so only the rule can stop a load.
+    std::filesystem::copy_file(mAssets.File("Audios/song.mp3"), mAssets.File("outside.mp3"));
+    std::filesystem::copy_file(mAssets.File("Audios/song.bin"), mAssets.File("outside.bin"));
+    std::filesystem::create_directories(mAssets.File("Music"));      // plucks, so beat detection finds notes
+    std::filesystem::copy_file(std::string(TUMBLEROO_SOURCE_DIR) + "/tests/engine/audio/data/plucks_44k_stereo.mp3",
+                               mAssets.File("Music/mine.mp3"));
+    const std::string outside = mAssets.File("outside");
+    const std::string catalogue = R"({"List":[
+        {"ID":"parent","Name":"Parent","Path":"../outside"},
+        {"ID":"absolute","Name":"Absolute","Path":")" + outside + R"("},
+        {"ID":"file","Name":"File","Path":"file:///)" + outside + R"("},
+        {"ID":"posing","Name":"Posing","Path":"file:///)" + outside + R"(","Category":"all,my songs"},
+        {"ID":"scheme","Name":"Scheme","Path":"ftp://127.0.0.1/outside"},
+        {"ID":"song","Name":"Song","Path":"song"}]})";
+    ASSERT_TRUE(mSongs->LoadSong(catalogue));
+    auto imported = std::make_shared<SongInfo>();        // as the import flow makes it, in front of the catalogue
+    imported->ID = "0123456789abcdef0123456789abcdef01234567";
+    imported->Name = "mine";
+    imported->Path = "file:///" + mAssets.File("Music/mine");
+    imported->Category = "all,my songs";
+    mSongs->SongList->insert(mSongs->SongList->begin(), imported);
+    std::vector<std::string> log;
+    const int sink = Log::AddSink([&log](LogSeverity, std::string_view line) { log.emplace_back(line); });
+
+    struct Case { const char* id; STATE reached; };
+    const Case CASES[] = {
+        {"parent", STATE::INGAME_LOAD_FAIL},
+        {"absolute", STATE::INGAME_LOAD_FAIL},
+        {"file", STATE::INGAME_LOAD_FAIL},
+        {"posing", STATE::INGAME_LOAD_FAIL},           // a catalogue song, whatever its category says
+        {"scheme", STATE::INGAME_LOAD_FAIL},
+        {"song", STATE::INGAME_TOUCH_TO_PLAY},
+        {imported->ID.c_str(), STATE::INGAME_TOUCH_TO_PLAY},
+    };
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.id);
+        log.clear();
+        mGame->Home("Loading");
+        Select(mSongs->GetSongIndexById(c.id));
+        ASSERT_TRUE(RunUntilState(c.reached));
+        const bool named = std::any_of(log.begin(), log.end(), [&c](const std::string& line) {
+            return line.rfind(std::string("GameMgr: song ") + c.id + " ", 0) == 0;
+        });
+        EXPECT_EQ(named, c.reached == STATE::INGAME_LOAD_FAIL);
+    }
+    Log::RemoveSink(sink);
+}
+
 // [SECTION] Per-run tuning
 
 TEST_F(GameMgrTest, EachRunStartsFromTheBaselineTuningWithTheSongsOverrides)

@@ -1,6 +1,12 @@
 """A small shell reader: the simple commands of a script, with what its command and process substitutions, arrays,
 functions, wrappers (env, xargs, taskset, ...) and `bash -c` strings run. Enough of bash for the tree's scripts;
-what only the running script can know ("$game") is left out rather than guessed."""
+what only the running script can know ("$game") is left out rather than guessed.
+
+Index
+  [SECTION] Words          the word, and where quotes, substitutions and expansions end
+  [SECTION] Lexer          tokens: words, operators, redirections, new lines; here documents skipped
+  [SECTION] Commands       simple commands from the tokens, and the programs they run
+"""
 
 import os
 import re
@@ -33,6 +39,9 @@ WRAPPERS = {
                   '--xauth-protocol', '--server-args', '--wait'}, 0),
 }
 SHELLS = {'sh', 'bash', 'dash'}
+
+
+# [SECTION] Words
 
 
 class Word:
@@ -124,6 +133,9 @@ def _end_backtick(s, i):
     while i < len(s) and s[i] != '`':
         i += 2 if s[i] == '\\' else 1
     return min(i, len(s))
+
+
+# [SECTION] Lexer
 
 
 def lex_shell(s, line=1):
@@ -308,6 +320,9 @@ def lex_shell(s, line=1):
         i += 1
     finish()
     return tokens, nested
+
+
+# [SECTION] Commands
 
 
 class ShellScan:

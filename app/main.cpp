@@ -5,7 +5,9 @@
 #include <string>
 #include "app/AppOptions.h"
 #include "app/FrameLoop.h"
+#include "engine/DataFolderLock.h"
 #include "engine/Paths.h"
+#include "engine/SettingsStore.h"
 
 int main(int argc, char** argv)
 {
@@ -21,6 +23,11 @@ int main(int argc, char** argv)
         return 0;
     }
     Paths::Configure(argc, argv);
+    DataFolderLock dataLock;            // held to exit: two games on one folder would undo each other's saves
+    if (dataLock.Acquire(Paths::PersistentDataFolder()) == DataFolderLock::RESULT::HELD_ELSEWHERE) {
+        std::fprintf(stderr, "tumbleroo: another game is using the data folder %s\n", Paths::PersistentDataFolder().c_str());
+        return 2;
+    }
     FrameLoop loop(*options);
     if (!loop.Init()) return 1;
 
@@ -28,5 +35,7 @@ int main(int argc, char** argv)
     while (loop.IsRunning()) loop.RunFrame();
 
     // Close: the demo prints its result line here
-    return loop.Shutdown();
+    const int code = loop.Shutdown();
+    SettingsStore::CloseDefault();      // writes a locked database held back land now, while the folder is ours
+    return code;
 }

@@ -50,6 +50,7 @@
 // Storage and diagnostics
 #include "engine/Files.h"              // whole-file reads, atomic writes
 #include "engine/Paths.h"              // assets and persistent data folders
+#include "engine/DataFolderLock.h"     // one game per data folder
 #include "engine/SettingsStore.h"      // typed key-value store over SQLite
 #include "engine/Log.h"                // severities and sinks
 

@@ -123,6 +123,7 @@ void FrameLoop::EndLogic()
 {
     mSession.AfterFrame(mFrameTime);        // the end of a run leads to the next song (or ends the demo)
     mViews.Update(Time::UnscaledDeltaTime());
+    SettingsStore::FlushDefault();          // settings writes a locked database held back, retried without waiting
     mLogicEnd = FrameClock::Now();
 }
 

@@ -51,6 +51,7 @@
 // Storage and diagnostics
 #include "engine/Files.h"              // whole-file reads, atomic writes
 #include "engine/Paths.h"              // assets and persistent data folders
+#include "engine/DataFolderLock.h"     // one game per data folder
 #include "engine/SettingsStore.h"      // typed key-value store over SQLite
 #include "engine/Log.h"                // severities and sinks
 #include "engine/CommandLine.h"        // a program's options as one table: parse, --help, --version

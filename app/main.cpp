@@ -18,8 +18,8 @@ int main(int argc, char** argv)
     Paths::SetAssetsFolder(options.assetsDir);
     DataFolderLock dataLock;            // held to exit: two games on one folder would undo each other's saves
     if (dataLock.Acquire(Paths::PersistentDataFolder()) == DataFolderLock::RESULT::HELD_ELSEWHERE) {
-        std::fprintf(stderr, "tumbleroo: another game is using the data folder %s
-", Paths::PersistentDataFolder().c_str());
+        std::fprintf(stderr, "tumbleroo: another game is using the data folder %s\n",
+                     Paths::PersistentDataFolder().c_str());
         return 2;
     }
     FrameLoop loop(options);

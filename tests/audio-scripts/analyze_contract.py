@@ -45,4 +45,5 @@ for args, why in (([text], 'a text file'), ([os.path.join(WORK, 'missing.mp3')],
     check(bad.returncode == 1, f'exit 1 for {why}')
     check(bad.stdout == '', f'nothing on stdout for {why}')
     check(bad.stderr.startswith('error: ') and bad.stderr.count('\n') == 1, f'one error line for {why}')
+check(run(text).stderr == f'error: {text}: not a playable MP3 (not MPEG audio)\n', 'the error names the file and why')
 print('songc analyze keeps its contract')

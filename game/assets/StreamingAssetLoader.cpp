@@ -5,6 +5,7 @@
 #include "engine/Paths.h"
 #include "engine/web/WebRequest.h"
 #include "game/config/Config.h"
+#include "game/content/ContentError.h"
 #include "game/content/NoteGeneration.h"
 
 namespace {
@@ -140,6 +141,10 @@ Routine StreamingAssetLoader::ContentRoutine(std::string address, Difficulty dif
         } else if (!failed) {
             why = "no notes were delivered";
         }
+    } catch (const ContentError& e) {
+        why = e.Describe();                      // the reader's cause too, not only its headline
+    } catch (const std::bad_alloc&) {
+        why = "out of memory: the content needs more than there is";
     } catch (const std::exception& e) {
         why = e.what();
     } catch (...) {

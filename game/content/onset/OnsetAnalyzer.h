@@ -4,6 +4,7 @@
 #pragma once
 #include <atomic>
 #include <memory>
+#include <string>
 #include <thread>
 #include "engine/Component.h"
 #include "engine/Notification.h"
@@ -41,6 +42,7 @@ private:
         std::atomic<bool> cancel{false};
         std::atomic<bool> finished{false};
         std::vector<Onset> onsets;               // written by the worker before `finished`
+        std::string failure;                     // likewise; why the analysis could not finish, if it could not
     };
     void Cancel();
 

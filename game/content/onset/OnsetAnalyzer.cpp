@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <new>
 #include <stdexcept>
-#include <string>
 #include "engine/Log.h"
 
 OnsetAnalyzer::OnsetAnalyzer() : mAnalysis(OnsetAnalysis::CreateDefault()) {}
@@ -41,10 +40,10 @@ void OnsetAnalyzer::Analyze(AudioClipPtr clip, int lengthSeconds)
             });
         } catch (const std::bad_alloc&) {
             job->onsets.clear();
-            job->failure = "out of memory analysing " + std::to_string(clip->GetLength()) + " s of audio";
+            job->failure = "out of memory while analysing the clip";
         } catch (const std::length_error&) {
             job->onsets.clear();
-            job->failure = "too much audio to analyse: " + std::to_string(clip->GetLength()) + " s";
+            job->failure = "the clip is too long to analyse";
         }
         job->finished = true;
     });
@@ -60,8 +59,8 @@ void OnsetAnalyzer::Update()
 {
     if (mDone || !mJob || !mJob->finished) return;
     if (mWorker.joinable()) mWorker.join();
-    if (!mJob->failure.empty()) Log::Warning("OnsetAnalyzer: ", mJob->failure);
-    mData = mJob->failure.empty() ? OnsetAnalysisData(std::move(mJob->onsets)) : OnsetAnalysisData::Failed();
+    if (mJob->failure) Log::Warning("OnsetAnalyzer: ", mJob->failure);
+    mData = mJob->failure ? OnsetAnalysisData::Failed() : OnsetAnalysisData(std::move(mJob->onsets));
     mJob.reset();
     mDone = true;
     onAnalysisInitialized.Raise(mData);

@@ -4,7 +4,6 @@
 #pragma once
 #include <atomic>
 #include <memory>
-#include <string>
 #include <thread>
 #include "engine/Component.h"
 #include "engine/Notification.h"
@@ -42,7 +41,7 @@ private:
         std::atomic<bool> cancel{false};
         std::atomic<bool> finished{false};
         std::vector<Onset> onsets;               // written by the worker before `finished`
-        std::string failure;                     // likewise; why the analysis could not finish, if it could not
+        const char* failure = nullptr;           // likewise: why it could not finish (a literal, as memory may be short)
     };
     void Cancel();
 

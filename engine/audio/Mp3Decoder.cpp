@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <new>
+#include <stdexcept>
 #include "engine/Files.h"
 
 namespace {
@@ -53,9 +55,33 @@ AudioClipPtr Fail(std::string* error, std::string why)
     return nullptr;
 }
 
+// The most samples per channel that `size` bytes of MPEG audio at `rate` can decode to, from the smallest frame
+// a standard bitrate makes: MPEG-1 (32 kHz and up, 32 kbps at least) holds at most rate / 4000 samples per byte
+// in any layer, MPEG-2 and 2.5 at 8 kbps at most rate / 1000; plus one frame for a partial one at the end.
+// Free-format frames can be smaller still; they are rare, and the buffer grows past this bound for them.
+size_t MaxSamplesPerChannel(size_t size, long rate)
+{
+    const size_t perByte = static_cast<size_t>(rate >= 32000 ? rate / 4000 : rate / 1000) + 1;
+    const size_t MAX_SAMPLES_PER_FRAME = 1152;
+    return size * perByte + MAX_SAMPLES_PER_FRAME;
+}
+
 }  // namespace
 
 AudioClipPtr Mp3Decoder::Decode(const uint8_t* data, size_t size, std::string name, std::string* error)
+{
+    // The decoder runs on worker threads, where an escaping exception ends the program: a stream too large for
+    // the memory there is to have is one more stream that does not decode.
+    try {
+        return DecodeOrThrow(data, size, std::move(name), error);
+    } catch (const std::bad_alloc&) {
+        return Fail(error, "out of memory: " + std::to_string(size) + " bytes of MPEG audio decode to more than fits");
+    } catch (const std::length_error&) {
+        return Fail(error, "too long: " + std::to_string(size) + " bytes of MPEG audio decode to more than a clip holds");
+    }
+}
+
+AudioClipPtr Mp3Decoder::DecodeOrThrow(const uint8_t* data, size_t size, std::string name, std::string* error)
 {
     if (!data || size == 0) return Fail(error, "no data");
     if (!InitLibrary()) return Fail(error, "libmpg123 did not start");
@@ -85,9 +111,14 @@ AudioClipPtr Mp3Decoder::Decode(const uint8_t* data, size_t size, std::string na
     mpg123_format_none(mh);
     mpg123_format(mh, rate, channels, MPG123_ENC_FLOAT_32);
 
+    // The length comes from the stream's own header, which can claim anything: reserve no more than the bytes
+    // can really decode to.
     std::vector<float> samples;
-    off_t expected = mpg123_length(mh);
-    if (expected > 0) samples.reserve(static_cast<size_t>(expected) * channels + 4096);
+    const off_t expected = mpg123_length(mh);
+    if (expected > 0) {
+        const size_t perChannel = std::min(static_cast<size_t>(expected), MaxSamplesPerChannel(size, rate));
+        samples.reserve(perChannel * static_cast<size_t>(channels) + 4096);
+    }
 
     size_t filled = 0;                       // in floats
     const size_t CHUNK = 16384;              // floats per read
@@ -110,6 +141,8 @@ AudioClipPtr Mp3Decoder::Decode(const uint8_t* data, size_t size, std::string na
         break;
     }
     samples.resize(filled - filled % static_cast<size_t>(channels));
+    // A clip lives as long as its song: a stream that claimed more than it held gives back the room.
+    if (samples.capacity() - samples.size() > samples.size() / 4 + 4096) samples.shrink_to_fit();
     if (samples.empty()) return Fail(error, damaged ? std::string("damaged: ") + mpg123_strerror(mh) : "no audio frames");
     return std::make_shared<const AudioClip>(std::move(name), channels, static_cast<int>(rate), std::move(samples));
 }

@@ -10,12 +10,15 @@
 
 class Mp3Decoder {
 public:
-    // Answers nothing, and the reason in `error`, when the bytes hold no MPEG audio. A stream damaged part-way
-    // keeps the frames decoded before the damage.
+    // Answers nothing, and the reason in `error`, when the bytes hold no MPEG audio or decode to more than
+    // memory holds; never throws. A stream damaged part-way keeps the frames decoded before the damage.
     static AudioClipPtr Decode(const uint8_t* data, size_t size, std::string name, std::string* error = nullptr);
     static AudioClipPtr Decode(const std::vector<uint8_t>& data, std::string name, std::string* error = nullptr)
     {
         return Decode(data.data(), data.size(), std::move(name), error);
     }
     static AudioClipPtr DecodeFile(const std::string& path, std::string* error = nullptr);
+
+private:
+    static AudioClipPtr DecodeOrThrow(const uint8_t* data, size_t size, std::string name, std::string* error);
 };

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <exception>
+#include <new>
+#include <stdexcept>
 #include "engine/audio/Mp3Decoder.h"
 
 namespace {
@@ -12,6 +15,7 @@ struct Easy {
     std::shared_ptr<WebRequest::Transfer> transfer;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     bool tooLarge = false;
+    bool outOfMemory = false;
 };
 
 size_t OnBody(char* data, size_t size, size_t count, void* user)
@@ -23,12 +27,21 @@ size_t OnBody(char* data, size_t size, size_t count, void* user)
         easy->tooLarge = true;
         return 0;                                // curl ends the transfer with a write error
     }
-    if (t.body.empty()) {
-        curl_off_t length = -1;
-        if (curl_easy_getinfo(easy->handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length > 0)
-            t.body.reserve(std::min<size_t>(static_cast<size_t>(length), t.options.maxBytes));
+    // An exception must not unwind through curl's C frames: a body that outgrows memory ends its transfer.
+    try {
+        if (t.body.empty()) {
+            curl_off_t length = -1;
+            if (curl_easy_getinfo(easy->handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length > 0)
+                t.body.reserve(std::min<size_t>(static_cast<size_t>(length), t.options.maxBytes));
+        }
+        t.body.insert(t.body.end(), data, data + n);
+    } catch (const std::bad_alloc&) {
+        easy->outOfMemory = true;
+        return 0;
+    } catch (const std::length_error&) {
+        easy->outOfMemory = true;
+        return 0;
     }
-    t.body.insert(t.body.end(), data, data + n);
     return n;
 }
 
@@ -189,6 +202,7 @@ void WebWorker::RunTransfers()
         if (code != CURLE_OK) {
             t.result = WebRequest::RESULT::CONNECTION_ERROR;
             if (easy->tooLarge) t.error = "response larger than " + std::to_string(t.options.maxBytes) + " bytes";
+            else if (easy->outOfMemory) t.error = "out of memory after " + std::to_string(t.body.size()) + " bytes";
             else if (t.abort.load()) t.error = "aborted";
             else if (code == CURLE_OPERATION_TIMEDOUT && PastDeadline(h, t.options.timeoutSeconds))
                 t.error = "not finished within its deadline of " + FormatSeconds(t.options.timeoutSeconds) + " (" +
@@ -249,7 +263,14 @@ void WebWorker::RunDecoder()
             mToDecode.pop_front();
         }
         std::string why;
-        t->clip = t->abort.load() ? nullptr : Mp3Decoder::Decode(t->body, t->name, &why);
+        // The decoder answers allocation failures itself; this guard keeps anything else that throws on this
+        // thread (which would end the program) a failed request instead.
+        try {
+            t->clip = t->abort.load() ? nullptr : Mp3Decoder::Decode(t->body, t->name, &why);
+        } catch (const std::exception& e) {
+            t->clip = nullptr;
+            why = e.what();
+        }
         if (!t->clip) {
             t->result = t->abort.load() ? WebRequest::RESULT::CONNECTION_ERROR : WebRequest::RESULT::DATA_PROCESSING_ERROR;
             t->error = t->abort.load() ? "aborted" : "cannot decode audio: " + why;

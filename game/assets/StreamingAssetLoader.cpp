@@ -8,6 +8,7 @@
 #include "engine/web/WebAddress.h"
 #include "engine/web/WebRequest.h"
 #include "game/config/Config.h"
+#include "game/content/ContentError.h"
 #include "game/content/NoteGeneration.h"
 
 namespace {
@@ -179,6 +180,10 @@ Routine StreamingAssetLoader::ContentRoutine(std::string address, Difficulty dif
         } else if (!failed) {
             why = "no notes were delivered";
         }
+    } catch (const ContentError& e) {
+        why = e.Describe();                      // the reader's cause too, not only its headline
+    } catch (const std::bad_alloc&) {
+        why = "out of memory: the content needs more than there is";
     } catch (const std::exception& e) {
         why = e.what();
     } catch (...) {

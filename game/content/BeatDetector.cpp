@@ -1,9 +1,9 @@
 #include "game/content/BeatDetector.h"
-#include <charconv>
 #include <cmath>
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
+#include "game/content/NoteCacheText.h"
 #include "game/data/SongInfo.h"
 
 namespace {
@@ -80,11 +80,17 @@ void BeatDetector::GenerateNotes(AudioClipPtr audioClip, const std::string& song
 void BeatDetector::OnAnalysisInitialized(OnsetAnalysisData& data)
 {
     if (!mCallback) return;                       // not an analysis of ours
-    std::vector<Onset> onsets;
-    data.GetOnsets(onsets, QUERY_START, QUERY_END);
-    std::vector<NoteData> notes = NotesFromOnsets(onsets);
-    if (!mPath.empty() && !Files::WriteText(GetPath(mPath), NoteToData(notes)))
-        Log::Warning("BeatDetector: cannot write the note cache of ", mPath, "; the song will be analysed again next time");
+    std::optional<std::vector<NoteData>> notes;
+    if (data.IsFailed()) {
+        // Nothing is cached, so the next load analyses again; this one fails.
+        Log::Warning("BeatDetector: the analysis of ", mPath.empty() ? std::string("the song") : mPath, " failed");
+    } else {
+        std::vector<Onset> onsets;
+        data.GetOnsets(onsets, QUERY_START, QUERY_END);
+        notes = NotesFromOnsets(onsets);
+        if (!mPath.empty() && !Files::WriteText(GetPath(mPath), NoteToData(*notes)))
+            Log::Warning("BeatDetector: cannot write the note cache of ", mPath, "; the song will be analysed again next time");
+    }
     // Slots are cleared first: the callback may start the next analysis.
     NotesCallback callback = std::move(mCallback);
     mCallback = nullptr;
@@ -109,38 +115,9 @@ std::optional<std::vector<NoteData>> BeatDetector::GetNotesFromLocalFile(const s
     return notes;
 }
 
-std::string BeatDetector::NoteToData(const std::vector<NoteData>& notes)
-{
-    std::string text;
-    text.reserve(notes.size() * 9);
-    char buffer[32];
-    for (const NoteData& note : notes) {
-        // Shortest general form with 7 significant digits, independent of the locale: 0.5, 1.25, 2, 1e-05.
-        auto result = std::to_chars(buffer, buffer + sizeof buffer, note.timeAppear, std::chars_format::general, 7);
-        text.append(buffer, result.ptr);
-        text += ',';
-    }
-    return text;
-}
+std::string BeatDetector::NoteToData(const std::vector<NoteData>& notes) { return NoteCacheText::Write(notes); }
 
-std::optional<std::vector<NoteData>> BeatDetector::DataToNote(std::string_view data)
-{
-    std::vector<NoteData> notes;
-    size_t start = 0;
-    for (size_t comma = data.find(','); comma != std::string_view::npos; comma = data.find(',', start)) {
-        std::string_view part = data.substr(start, comma - start);
-        float value = 0.0f;
-        auto result = std::from_chars(part.data(), part.data() + part.size(), value, std::chars_format::general);
-        if (part.empty() || result.ec != std::errc() || result.ptr != part.data() + part.size() || !std::isfinite(value))
-            return std::nullopt;
-        NoteData note;
-        note.timeAppear = value;
-        note.noteOrder = static_cast<int32_t>(notes.size());
-        notes.push_back(note);
-        start = comma + 1;
-    }
-    return notes;
-}
+std::optional<std::vector<NoteData>> BeatDetector::DataToNote(std::string_view data) { return NoteCacheText::Read(data); }
 
 std::vector<NoteData> BeatDetector::NotesFromOnsets(const std::vector<Onset>& onsets)
 {
@@ -148,6 +125,7 @@ std::vector<NoteData> BeatDetector::NotesFromOnsets(const std::vector<Onset>& on
     notes.reserve(onsets.size());
     for (const Onset& onset : onsets) {
         if (onset.time < QUERY_START || onset.time > QUERY_END) continue;
+        if (notes.size() == MAX_NOTES_PER_SONG) break;  // the rest of an implausibly busy song goes unplayed
         NoteData note;
         note.timeAppear = onset.time;
         note.noteOrder = static_cast<int32_t>(notes.size());

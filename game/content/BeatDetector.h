@@ -31,8 +31,8 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-    // Delivers the notes of the song's audio once, never absent: from the cache before returning when it
-    // holds a list, else after the analysis, in a later frame. `progress` hears 0–1 once per frame meanwhile.
+    // Delivers the notes of the song's audio once: from the cache before returning when it holds a list, else
+    // after the analysis, in a later frame; absent only when the analysis failed (nothing is cached then). `progress` hears 0–1 once per frame meanwhile.
     // One analysis at a time: a second call that analyses replaces the first caller, who is not answered.
     void GenerateNotes(AudioClipPtr audioClip, const SongInfo& songInfo, ProgressCallback progress, NotesCallback callback);
     void GenerateNotes(AudioClipPtr audioClip, const std::string& songId, ProgressCallback progress, NotesCallback callback);
@@ -41,9 +41,11 @@ public:
     // Absent when the file does not exist, or (with a log line) when its text is not a list of numbers.
     static std::optional<std::vector<NoteData>> GetNotesFromLocalFile(const std::string& path);
     static std::string NoteToData(const std::vector<NoteData>& notes);
-    // Absent when a part before the last comma is not a decimal number; what follows the last comma is ignored.
+    // Absent when a part before the last comma is not a decimal number, or past MAX_NOTES_PER_SONG parts; what
+    // follows the last comma is ignored.
     static std::optional<std::vector<NoteData>> DataToNote(std::string_view data);
-    // Notes of the onsets between QUERY_START and QUERY_END, in the given order, numbered from 0.
+    // Notes of the onsets between QUERY_START and QUERY_END, in the given order, numbered from 0; at most
+    // MAX_NOTES_PER_SONG of them.
     static std::vector<NoteData> NotesFromOnsets(const std::vector<Onset>& onsets);
 
 private:

@@ -177,9 +177,10 @@ void BinaryContentFile::loadStream()
     if (trackCount < 0) throw ContentError(NEGATIVE_TRACK_COUNT);
     if (trackCount == 0) return;
 
-    // Sized from what the bytes can hold, not from what the header claims: an event takes at least two bytes.
+    // Sized from what the bytes can hold, not from what the header claims: a track chunk takes at least eight
+    // bytes, an event at least two.
     tracks.reserve(std::min<size_t>(trackCount, cursor.Remaining() / 8 + 1));
-    mEvents.reserve((mBytes.size() - std::min(mBytes.size(), HEADER_SIZE)) / 3);
+    mEvents.reserve(std::min((mBytes.size() - std::min(mBytes.size(), HEADER_SIZE)) / 2, MAX_EVENTS));
     std::vector<std::pair<size_t, size_t>> ranges;  // each track's events in mEvents, as indices until all are read
     for (int16_t t = 0; t < trackCount; ++t) {
         BinaryContentTrack& track = tracks.emplace_back();
@@ -306,6 +307,8 @@ void BinaryContentFile::ReadTrack(std::span<const uint8_t> chunk, BinaryContentT
         }
 
         track.totalTime += event.sampleTime;
+        if (mEvents.size() == MAX_EVENTS)
+            throw ContentError("Too many events: more than " + std::to_string(MAX_EVENTS) + " in the file");
         mEvents.push_back(event);
         index = next;
     }

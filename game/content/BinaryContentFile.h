@@ -15,9 +15,13 @@ class BinaryContentFile {
 public:
     static constexpr uint32_t DEFAULT_BPM = 120;
     static constexpr uint32_t DEFAULT_MPQN = 500000;
+    // Room for every difficulty's chart at the longest (MAX_NOTES_PER_SONG notes, two events each) twice over.
+    // A file with more is not a chart, and reading it whole would take hundreds of megabytes.
+    static constexpr size_t MAX_EVENTS = 2000000;
 
     // Reads the whole file at once. Throws MidiLoadError ("Midi Failed to Load!" with the first cause) on any
-    // problem; it never reads past the end of the bytes and never sizes anything from a length it has not checked.
+    // problem, a file of more events than any chart needs included; it never reads past the end of the bytes and
+    // never sizes anything from a length it has not checked.
     explicit BinaryContentFile(std::span<const uint8_t> byteArray);
     BinaryContentFile(const BinaryContentFile&) = delete;     // events point into this file's own storage
     BinaryContentFile& operator=(const BinaryContentFile&) = delete;

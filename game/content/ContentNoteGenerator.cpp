@@ -64,6 +64,9 @@ void ContentNoteGenerator::GenerateNotes(std::span<const uint8_t> source, Diffic
             const BinaryContentEvent* noteOn = pending[key].back();
             pending[key].pop_back();
             if (GetSuitableDifficulty(key) != difficulty) continue;
+            if (notes.size() == MAX_NOTES_PER_SONG)
+                throw ContentError("Too many notes: the chart holds more than " + std::to_string(MAX_NOTES_PER_SONG) +
+                                   " at this difficulty");
             const uint64_t held = event->deltaTimeFromStart - noteOn->deltaTimeFromStart;
             NoteData& note = notes.emplace_back();
             note.duration = held > HELD_NOTE_TICKS ? secondsPerTick * static_cast<float>(held) : 0.0f;

@@ -27,7 +27,8 @@ public:
 
     // Runs to the end on the caller's thread; every callback is called before it returns, each may be empty.
     // Empty content answers "MIDI file is empty" through OnError. A broken file (MidiLoadError), a tempo or
-    // resolution of 0, or a note-off with no note-on to close throw ContentError and deliver no list.
+    // resolution of 0, a note-off with no note-on to close, or more than MAX_NOTES_PER_SONG notes at the
+    // difficulty throw ContentError and deliver no list.
     virtual void GenerateNotes(std::span<const uint8_t> source, Difficulty difficulty, const ProgressCallback& OnProgress,
                                const CompleteCallback& OnComplete, const ErrorCallback& OnError);
 };

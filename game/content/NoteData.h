@@ -1,7 +1,12 @@
 // NoteData — one note of a song: when it falls, its key and length, and its place in the delivered list.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include "game/content/NoteDataType.h"
+
+// The most notes one song may have: an hour at 25 notes a second, far past any chart a person can play. Past
+// it a load fails, so content can never make the game hold more notes than it sensibly can.
+constexpr size_t MAX_NOTES_PER_SONG = 90000;
 
 struct NoteData {
     float timeAppear = 0.0f;           // seconds from the start of the song's audio

@@ -46,4 +46,5 @@ for args, why, code in (([text], 'a text file', 1), ([os.path.join(WORK, 'missin
     check(bad.returncode == code, f'exit {code} for {why}')
     check(bad.stdout == '', f'nothing on stdout for {why}')
     check(bad.stderr.startswith('error: ') and bad.stderr.count('\n') == 1, f'one error line for {why}')
+check(run(text).stderr == f'error: {text}: not a playable MP3 (not MPEG audio)\n', 'the error names the file and why')
 print('songc analyze keeps its contract')

@@ -1,4 +1,8 @@
-"""Writes the fuzz seeds: small MIDI files that reach every kind of event the reader knows."""
+"""Writes one fuzzer's seeds. usage: seeds.py KIND OUTDIR, KIND one of content, content_decrypt, mp3, document.
+
+content: small MIDI files that reach every kind of event the reader knows; content_decrypt: the same behind the
+harness's mode and difficulty bytes; mp3: the decoder's test files and a frame whose header lies about its length;
+document: the shipped catalogues, a profile, a tuning document and note cache texts."""
 import struct
 import sys
 from pathlib import Path
@@ -43,7 +47,46 @@ SEEDS = {
     "empty.mid": midi([]),
 }
 
-out = Path(sys.argv[1])
+ROOT = Path(__file__).resolve().parents[2]
+
+
+def mp3_seeds():
+    seeds = {p.name: p.read_bytes() for p in sorted((ROOT / "tests/engine/audio/data").glob("*.mp3"))}
+    # The first frame's "Info" header claims four billion frames: the length the decoder is told is a lie.
+    tone = bytearray(seeds["tone_22k_mono.mp3"])
+    at = tone.find(b"Info") + 8
+    tone[at:at + 4] = b"\xff\xff\xff\xf0"
+    seeds["lying_length.mp3"] = bytes(tone)
+    return seeds
+
+
+def document_seeds():
+    seeds = {name: (ROOT / "resources" / name).read_bytes() for name in ("Songs.json", "BallShop.json")}
+    seeds["profile.json"] = (
+        b'{"RewardProgressCount":1,"Diamond":250,"LastSongId":"pixel_rush","BallID":"tennis","FirstLaunch":false,'
+        b'"Songs":[{"ID":"pixel_rush","Locked":false,"Score":12,"Star":2,"Percent":0.5,"Category":"all"}],'
+        b'"ShopBalls":[{"ID":"tennis","Style":1,"Locked":false}]}')
+    seeds["game_config.json"] = (
+        b'{"Ads":{"DelayBeforeFirstFS":30.0,"MaxFailBetweenFS":1,"FreeFSWhenUnlockBall":false},'
+        b'"Life":{"Max":3,"ComboBonus":9999,"DelayBonus":5.0},"Challenge":{"BallFlyTimeMin":1.0,"BombMax":2},'
+        b'"General":{"UsePauseButton":true,"UseAutoSearch":false}}')
+    seeds["notes.dat"] = b"0.5,1.25,2,1e-05,3.1415927,"
+    seeds["empty.dat"] = b""
+    return seeds
+
+
+kind, out = sys.argv[1], Path(sys.argv[2])
+if kind == "content":
+    chosen = SEEDS
+elif kind == "content_decrypt":
+    # Mode 1 (encrypted by the harness, then the whole path) at each file's difficulty byte.
+    chosen = {f"{d}_{name}": bytes([1, d]) + data for name, data in SEEDS.items() for d in range(5)}
+elif kind == "mp3":
+    chosen = mp3_seeds()
+elif kind == "document":
+    chosen = document_seeds()
+else:
+    sys.exit(f"seeds.py: unknown kind {kind!r}")
 out.mkdir(parents=True, exist_ok=True)
-for name, data in SEEDS.items():
+for name, data in chosen.items():
     (out / name).write_bytes(data)

@@ -16,7 +16,8 @@ constexpr const char* ABOUT =
     "Decodes FILE (MPEG audio, any rate, mono or stereo), finds its onsets with the game's detector and prints\n"
     "the note cache text the game stores for an imported song: every note time in seconds, each followed by a\n"
     "comma (\"0.5,1.25,2,\"). A newline follows only on a terminal, so a redirect writes exactly the cache text.\n"
-    "A file that is not audio prints 'error: <reason>' and exits 1.\n";
+    "A file that does not decode prints one line 'error: FILE: not a playable MP3 (<reason>)' to stderr and\n"
+    "exits 1.\n";
 
 void DrawProgress(float fraction)
 {
@@ -42,7 +43,7 @@ int RunAnalyze(int argc, char** argv)
     return RunReportingErrors([&] {
         std::string why;
         AudioClipPtr clip = Mp3Decoder::Decode(ReadWholeFile(file), file, &why);
-        if (!clip) return ReportFailure(file + " is not audio: " + why);
+        if (!clip) return ReportFailure(file + ": not a playable MP3 (" + why + ")");
 
         std::unique_ptr<OnsetAnalysis> analysis = OnsetAnalysis::CreateDefault();
         const std::vector<Onset> onsets = OnsetAnalyzer::AnalyzeClip(*clip, *analysis, [progress](float fraction) {

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 #include "engine/Files.h"
 #include "game/content/ContentError.h"
 
@@ -109,6 +111,10 @@ std::string DescribeCurrentException()
         throw;
     } catch (const ContentError& e) {
         return e.Describe();
+    } catch (const std::bad_alloc&) {
+        return "too large: the input needs more memory than there is";
+    } catch (const std::length_error&) {
+        return "too large: the input needs more memory than one buffer holds";
     } catch (const std::exception& e) {
         return e.what();
     } catch (...) {

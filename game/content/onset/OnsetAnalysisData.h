@@ -7,6 +7,15 @@ class OnsetAnalysisData {
 public:
     OnsetAnalysisData() = default;
     explicit OnsetAnalysisData(std::vector<Onset> onsets) : mOnsets(std::move(onsets)) {}
+    // An analysis that could not finish (the worker ran out of memory): no onsets, and not to be taken for a
+    // song without any.
+    static OnsetAnalysisData Failed()
+    {
+        OnsetAnalysisData data;
+        data.mFailed = true;
+        return data;
+    }
+    bool IsFailed() const { return mFailed; }
 
     // Appends the onsets with start <= time <= end, in time order, to `out`.
     void GetOnsets(std::vector<Onset>& out, float start, float end) const
@@ -18,4 +27,5 @@ public:
 
 private:
     std::vector<Onset> mOnsets;
+    bool mFailed = false;
 };

@@ -1,5 +1,7 @@
 #include "game/content/onset/OnsetAnalyzer.h"
 #include <algorithm>
+#include <new>
+#include <stdexcept>
 #include "engine/Log.h"
 
 OnsetAnalyzer::OnsetAnalyzer() : mAnalysis(OnsetAnalysis::CreateDefault()) {}
@@ -29,10 +31,20 @@ void OnsetAnalyzer::Analyze(AudioClipPtr clip, int lengthSeconds)
     }
     std::shared_ptr<const OnsetAnalysis> analysis = mAnalysis;
     mWorker = std::thread([job, clip = std::move(clip), analysis] {
-        job->onsets = AnalyzeClip(*clip, *analysis, [&job](float fraction) {
-            job->progress = std::clamp(fraction, 0.0f, 1.0f);
-            return !job->cancel.load();
-        });
+        // Nothing may escape the thread, which would end the program: a clip too long for the memory the
+        // analysis needs is an analysis that failed.
+        try {
+            job->onsets = AnalyzeClip(*clip, *analysis, [&job](float fraction) {
+                job->progress = std::clamp(fraction, 0.0f, 1.0f);
+                return !job->cancel.load();
+            });
+        } catch (const std::bad_alloc&) {
+            job->onsets.clear();
+            job->failure = "out of memory while analysing the clip";
+        } catch (const std::length_error&) {
+            job->onsets.clear();
+            job->failure = "the clip is too long to analyse";
+        }
         job->finished = true;
     });
 }
@@ -47,7 +59,8 @@ void OnsetAnalyzer::Update()
 {
     if (mDone || !mJob || !mJob->finished) return;
     if (mWorker.joinable()) mWorker.join();
-    mData = OnsetAnalysisData(std::move(mJob->onsets));
+    if (mJob->failure) Log::Warning("OnsetAnalyzer: ", mJob->failure);
+    mData = mJob->failure ? OnsetAnalysisData::Failed() : OnsetAnalysisData(std::move(mJob->onsets));
     mJob.reset();
     mDone = true;
     onAnalysisInitialized.Raise(mData);

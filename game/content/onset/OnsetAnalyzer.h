@@ -41,6 +41,7 @@ private:
         std::atomic<bool> cancel{false};
         std::atomic<bool> finished{false};
         std::vector<Onset> onsets;               // written by the worker before `finished`
+        const char* failure = nullptr;           // likewise: why it could not finish (a literal, as memory may be short)
     };
     void Cancel();
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <random>
+#include "common/LyingMp3.h"
 
 namespace {
 
@@ -92,4 +93,25 @@ TEST(Mp3Decoder, FileCutShortKeepsTheAudioBeforeTheCut)
     ASSERT_NE(clip, nullptr);
     EXPECT_GT(clip->GetLength(), 0.5f);
     EXPECT_LT(clip->GetLength(), 1.0f);
+}
+
+TEST(Mp3Decoder, AHeaderClaimingAHugeLengthDecodesWhatTheBytesHold)
+{
+    const std::vector<uint8_t> original = ReadAll(DATA + "tone_22k_mono.mp3");
+    struct Case { const char* name; uint32_t frames; };
+    const Case CASES[] = {
+        {"more samples than memory", 0xFFFFFFF0u},
+        {"far past what the bytes can hold", 1u << 22},
+    };
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> bytes = WithClaimedFrames(original, c.frames);
+        ASSERT_FALSE(bytes.empty());
+        std::string error;
+        AudioClipPtr clip = Mp3Decoder::Decode(bytes, "liar", &error);
+        ASSERT_NE(clip, nullptr) << error;
+        EXPECT_NEAR(clip->GetLength(), 1.0f, 0.05f);
+        // The clip holds the second it decoded to, not room for what the header claimed.
+        EXPECT_LT(clip->GetInterleaved().capacity(), 2u * 22050u);
+    }
 }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <fstream>
 #include <thread>
+#include "common/LyingMp3.h"
 #include "common/TempDir.h"
 #include "engine/web/Web.h"
 #include "engine/web/LocalHttpServer.h"
@@ -153,12 +154,18 @@ TEST(WebRequest, AudioRequestDecodesOrFailsCleanly)
     LocalHttpServer server;
     server.SetRoute("/tone.mp3", LocalHttpServer::Answer(200, ReadAll(AUDIO_DATA + "tone_22k_mono.mp3")));
     server.SetRoute("/text.mp3", LocalHttpServer::Answer(200, std::string(5000, 'n')));
+    // Its header claims more audio than memory holds: the decoder thread must answer it, not die of it.
+    const std::string tone = ReadAll(AUDIO_DATA + "tone_22k_mono.mp3");
+    const std::vector<uint8_t> liar = WithClaimedFrames(std::vector<uint8_t>(tone.begin(), tone.end()), 0xFFFFFFF0u);
+    server.SetRoute("/liar.mp3", LocalHttpServer::Answer(200, std::string(liar.begin(), liar.end())));
 
     auto good = WebRequest::GetAudioClip(server.Url("/tone.mp3"));
     auto bad = WebRequest::GetAudioClip(server.Url("/text.mp3"));
+    auto lying = WebRequest::GetAudioClip(server.Url("/liar.mp3"));
     auto local = WebRequest::GetAudioClip("file://" + AUDIO_DATA + "click_44k_stereo.mp3");
     ASSERT_TRUE(PollUntilDone(*good));
     ASSERT_TRUE(PollUntilDone(*bad));
+    ASSERT_TRUE(PollUntilDone(*lying));
     ASSERT_TRUE(PollUntilDone(*local));
 
     ASSERT_TRUE(good->IsSuccess()) << good->GetError();
@@ -169,4 +176,6 @@ TEST(WebRequest, AudioRequestDecodesOrFailsCleanly)
     EXPECT_EQ(bad->GetAudioClip(), nullptr);
     ASSERT_NE(local->GetAudioClip(), nullptr);
     EXPECT_EQ(local->GetAudioClip()->GetChannels(), 2);
+    ASSERT_TRUE(lying->IsSuccess()) << lying->GetError();
+    EXPECT_NEAR(lying->GetAudioClip()->GetLength(), 1.0f, 0.05f);
 }

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <new>
 #include <thread>
 #include "common/EngineFixture.h"
 #include "common/TempDir.h"
@@ -31,6 +33,19 @@ std::vector<float> Times(const std::vector<NoteData>& notes)
     for (const NoteData& n : notes) times.push_back(n.timeAppear);
     return times;
 }
+
+std::string Repeat(const std::string& part, size_t count)
+{
+    std::string text;
+    for (size_t k = 0; k < count; ++k) text += part;
+    return text;
+}
+
+// An analysis whose worker runs out of memory.
+class StarvedAnalysis : public OnsetAnalysis {
+public:
+    std::vector<Onset> Analyze(const float*, size_t, int, const Progress&) const override { throw std::bad_alloc(); }
+};
 
 // A detector that takes a few frames, reports progress on the way and answers the onsets it was given.
 class ScriptedAnalysis : public OnsetAnalysis {
@@ -147,6 +162,8 @@ TEST(BeatDetectorCacheText, DataToNoteReadsEveryPartBeforeTheLastComma)
         {"not a number", "0.5,abc,", std::nullopt},
         {"empty part", "0.5,,2,", std::nullopt},
         {"decimal comma of another locale", "0;5,", std::nullopt},
+        {"as many notes as a song may have", Repeat("1,", MAX_NOTES_PER_SONG), std::vector<float>(MAX_NOTES_PER_SONG, 1.0f)},
+        {"more notes than a song may have", Repeat("1,", MAX_NOTES_PER_SONG + 1), std::nullopt},
     };
     for (const Case& c : CASES) {
         SCOPED_TRACE(c.name);
@@ -161,6 +178,15 @@ TEST(BeatDetectorCacheText, DataToNoteReadsEveryPartBeforeTheLastComma)
             EXPECT_EQ((*notes)[i].duration, 0.0f);
         }
     }
+}
+
+TEST_F(BeatDetectorTest, AnAnalysisThatRunsOutOfMemoryFailsTheLoadAndCachesNothing)
+{
+    BeatDetector* detector = MakeDetector(std::make_shared<StarvedAnalysis>());
+    Result result = Generate(*detector, mClip);
+    EXPECT_EQ(result.answers, 1);
+    EXPECT_FALSE(result.notes.has_value());
+    EXPECT_FALSE(std::filesystem::exists(BeatDetector::GetPath(mSong.ID)));
 }
 
 TEST_F(BeatDetectorTest, AnalysesOnceThenReadsTheDatFileWithoutAnalysing)

@@ -156,7 +156,10 @@ TEST(BinaryContentFile, BrokenFilesFailWithTheirCause)
         {"negative track count", HeaderChunk(1, 0x8001, 480), "Negative track count"},
         {"wrong track tag", Join({header, Bytes{'M', 'T', 'r', 'x', 0, 0, 0, 0}}), "Invalid track!"},
         {"track count higher than the tracks", Join({HeaderChunk(1, 2, 480), TrackChunk(EndOfTrack())}), "Invalid track!"},
+        {"the most tracks a header can claim", Join({HeaderChunk(1, 0x7FFF, 480), TrackChunk(EndOfTrack())}), "Invalid track!"},
         {"track length past the file", Join({header, Bytes{'M', 'T', 'r', 'k', 0x7F, 0xFF, 0xFF, 0xFF, 0x00, 0x90}}),
+         "Track chunk runs past the end of the file"},
+        {"the longest track length a chunk can claim", Join({header, Bytes{'M', 'T', 'r', 'k', 0xFF, 0xFF, 0xFF, 0xFF, 0x00}}),
          "Track chunk runs past the end of the file"},
         {"five-byte delta time", MidiFile({Bytes{0x80, 0x80, 0x80, 0x80, 0x00, 0x90, 60, 100}}), "Invalid Var Int"},
         {"delta time cut by the track end", MidiFile({Join({NoteOn(0, 60), Bytes{0x81}})}), "Event runs past the end of its track"},
@@ -181,6 +184,26 @@ TEST(BinaryContentFile, EveryCutOfAFileFailsCleanly)
     for (size_t size = 0; size < whole.size(); ++size) {
         SCOPED_TRACE("cut at " + std::to_string(size));
         EXPECT_NE(LoadFailure(Bytes(whole.begin(), whole.begin() + size)), "");
+    }
+}
+
+TEST(BinaryContentFile, AFileOfMoreEventsThanAnyChartFailsWhileItIsRead)
+{
+    // Two-byte events (program changes under running status), the densest a file can be.
+    auto programChanges = [](size_t count) {
+        Bytes events{0x00, 0xC0, 0x05};
+        events.reserve(2 * count + 1);
+        for (size_t k = 1; k < count; ++k) events.insert(events.end(), {0x00, 0x05});
+        return MidiFile({events});
+    };
+    struct Case { const char* name; size_t events; std::string cause; };
+    const Case CASES[] = {
+        {"as many as a file may hold", BinaryContentFile::MAX_EVENTS, ""},
+        {"one more", BinaryContentFile::MAX_EVENTS + 1, "Too many events: more than 2000000 in the file"},
+    };
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LoadFailure(programChanges(c.events)), c.cause);
     }
 }
 

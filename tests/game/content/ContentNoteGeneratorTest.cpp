@@ -172,6 +172,37 @@ TEST(ContentNoteGenerator, EmptyContentIsReportedThroughOnErrorWithAWarning)
     EXPECT_EQ(warnings[0], "Trying to parse note data from empty MIDI content, stopping progress...");
 }
 
+TEST(ContentNoteGenerator, AChartOverTheNoteCapFailsAndOtherBandsDoNotCount)
+{
+    // One-tick SuperEasy notes under running status: a note-on and its velocity-0 note-off, three bytes each.
+    auto chart = [](size_t notes) {
+        Bytes events{0x00, 0x90, 60, 100, 0x01, 60, 0};
+        events.reserve(6 * notes + 1);
+        for (size_t k = 1; k < notes; ++k) events.insert(events.end(), {0x00, 60, 100, 0x01, 60, 0});
+        return TwoTracks(events);
+    };
+    struct Case { const char* name; size_t notes; Difficulty difficulty; std::optional<size_t> delivered; };
+    const Case CASES[] = {
+        {"at the cap", MAX_NOTES_PER_SONG, Difficulty::SuperEasy, MAX_NOTES_PER_SONG},
+        {"one over", MAX_NOTES_PER_SONG + 1, Difficulty::SuperEasy, std::nullopt},
+        {"over, in a band not asked for", MAX_NOTES_PER_SONG + 1, Difficulty::Easy, 0u},
+    };
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.name);
+        const Bytes midi = chart(c.notes);
+        if (c.delivered) {
+            EXPECT_EQ(Generate(midi, c.difficulty).size(), *c.delivered);
+            continue;
+        }
+        try {
+            ContentNoteGenerator().GenerateNotes(midi, c.difficulty, nullptr, [](std::vector<NoteData>) { ADD_FAILURE(); }, nullptr);
+            ADD_FAILURE() << "no error";
+        } catch (const ContentError& e) {
+            EXPECT_STREQ(e.what(), "Too many notes: the chart holds more than 90000 at this difficulty");
+        }
+    }
+}
+
 TEST(ContentNoteGenerator, UnplayableContentThrowsAndDeliversNothing)
 {
     struct Case { const char* name; Bytes midi; };

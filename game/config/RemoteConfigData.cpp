@@ -1,22 +1,14 @@
 #include "game/config/RemoteConfigData.h"
 
-#include <charconv>
-#include <cmath>
 #include <concepts>
-#include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <type_traits>
-#include <utility>
-#include <vector>
-#include <nlohmann/json.hpp>
 #include "engine/JsonValue.h"
 #include "engine/Log.h"
 
 namespace {
 
-// Ordered, so the text lists groups and fields in declaration order and reads like the records.
-using Json = nlohmann::ordered_json;
+using JsonValue::Json;
 
 // [SECTION] Field tables: the one place that names each member; writing and reading both walk them.
 
@@ -124,106 +116,43 @@ template <GroupOf<RemoteConfigData> D, typename V> void VisitGroups(D& d, V&& v)
     v("General", d.General);
 }
 
-// [SECTION] Writing
-
-// A float widened as it stands would print as 0.05000000074505806; the shortest text that reads back as the same
-// float prints as 0.05 and still round-trips exactly.
-double ShortestDouble(float value)
-{
-    char text[32];
-    const auto written = std::to_chars(text, text + sizeof(text), value);
-    double widened = value;
-    std::from_chars(text, written.ptr, widened);
-    return widened;
-}
-
-Json ToJsonValue(float value) { return ShortestDouble(value); }
-Json ToJsonValue(int32_t value) { return value; }
-Json ToJsonValue(bool value) { return value; }
-Json ToJsonValue(const std::string& value) { return value; }
-Json ToJsonValue(const std::vector<int32_t>& value) { return value; }
-
-// [SECTION] Reading: each reader changes its target only when the member has the right type.
-
-bool ReadValue(const Json& j, float& out) { return JsonValue::Read(j, out); }
-bool ReadValue(const Json& j, int32_t& out) { return JsonValue::Read(j, out); }
-bool ReadValue(const Json& j, bool& out) { return JsonValue::Read(j, out); }
-
-bool ReadValue(const Json& j, std::string& out)
-{
-    if (!j.is_string()) return false;
-    out = j.get<std::string>();
-    return true;
-}
-
-bool ReadValue(const Json& j, std::vector<int32_t>& out)
-{
-    if (!j.is_array()) return false;
-    std::vector<int32_t> values(j.size());
-    for (std::size_t i = 0; i < values.size(); ++i)
-        if (!ReadValue(j[i], values[i])) return false;    // one bad entry keeps the whole default list
-    out = std::move(values);
-    return true;
-}
-
-const char* Expected(float) { return "a number within float range"; }
-const char* Expected(int32_t) { return "a 32-bit integer"; }
-const char* Expected(bool) { return "true or false"; }
-const char* Expected(const std::string&) { return "a string"; }
-const char* Expected(const std::vector<int32_t>&) { return "an array of 32-bit integers"; }
-
-// The member's type and, cut short, its text: enough to find it in the remote console.
-std::string Describe(const Json& j)
-{
-    if (j.is_null()) return "null";
-    constexpr std::size_t MAX_TEXT = 60;
-    std::string text = j.dump();
-    if (text.size() > MAX_TEXT) text = text.substr(0, MAX_TEXT - 3) + "...";
-    return std::string(j.type_name()) + " " + text;
-}
-
 } // namespace
 
 std::string RemoteConfigData::ToJson(const RemoteConfigData& data)
 {
     Json root = Json::object();
     VisitGroups(data, [&root](const char* groupName, const auto& group) {
-        Json members = Json::object();
-        VisitFields(group, [&members](const char* name, const auto& value) { members[name] = ToJsonValue(value); });
-        root[groupName] = std::move(members);
+        JsonValue::MemberWriter members;
+        VisitFields(group, members);
+        root[groupName] = members.Take();
     });
-    return root.dump();
+    return JsonValue::Dump(root);
 }
 
 std::optional<RemoteConfigData> RemoteConfigData::FromJson(std::string_view text)
 {
-    try {
-        const Json root = Json::parse(text.begin(), text.end());
-        if (!root.is_object()) {
-            Log::Warning("RemoteConfigData: the config text is a JSON ", root.type_name(), ", not an object");
-            return std::nullopt;
-        }
-        RemoteConfigData data;
-        VisitGroups(data, [&root](const char* groupName, auto& group) {
-            const auto found = root.find(groupName);
-            if (found == root.end()) return;
-            if (!found->is_object()) {
-                Log::Warning("RemoteConfigData: ", groupName, " should be an object, not ", Describe(*found),
-                             "; keeping its defaults");
-                return;
-            }
-            const Json& members = *found;
-            VisitFields(group, [&members, groupName](const char* name, auto& value) {
-                const auto member = members.find(name);
-                if (member == members.end()) return;
-                if (!ReadValue(*member, value))
-                    Log::Warning("RemoteConfigData: ", groupName, ".", name, " should be ", Expected(value),
-                                 ", not ", Describe(*member), "; keeping its default");
-            });
-        });
-        return data;
-    } catch (const nlohmann::json::exception& e) {
-        Log::Warning("RemoteConfigData: cannot read the config text: ", e.what());
+    std::string error;
+    const std::optional<Json> root = JsonValue::Parse(text, error);
+    if (!root) {
+        Log::Warning("RemoteConfigData: the config text ", error);
         return std::nullopt;
     }
+    if (!root->is_object()) {
+        Log::Warning("RemoteConfigData: the config text is a JSON ", root->type_name(), ", not an object");
+        return std::nullopt;
+    }
+    RemoteConfigData data;
+    VisitGroups(data, [&root](const char* groupName, auto& group) {
+        const auto found = root->find(groupName);
+        if (found == root->end()) return;
+        if (!found->is_object()) {
+            Log::Warning("RemoteConfigData: ", groupName, " should be an object, not ", JsonValue::Describe(*found),
+                         "; keeping its defaults");
+            return;
+        }
+        JsonValue::MemberReader members(*found, "RemoteConfigData", groupName);
+        VisitFields(group, members);
+    });
+    return data;
 }
+

@@ -1,8 +1,8 @@
 #include "game/data/SongInfo.h"
 
 #include <utility>
+#include "engine/JsonValue.h"
 #include "engine/Log.h"
-#include "game/data/RecordJson.h"
 
 namespace {
 
@@ -34,23 +34,26 @@ template <typename S, typename V> void VisitFields(S& s, V&& v)
 
 } // namespace
 
-SongInfoPtr SongInfo::FromJsonValue(const nlohmann::ordered_json& value, std::string_view context, bool& clean)
+SongInfoPtr SongInfo::FromJsonValue(const JsonValue::Json& value, std::string_view context, bool& clean)
 {
     if (!value.is_object()) {
-        Log::Warning(context, ": a song should be an object, not ", RecordJson::Describe(value), "; skipping it");
+        Log::Warning(context, ": a song should be an object, not ", JsonValue::Describe(value), "; skipping it");
         clean = false;
         return nullptr;
     }
+    // A song's log lines name it by its ID, when it has one.
+    std::string id;
+    if (const auto found = value.find("ID"); found != value.end()) JsonValue::Read(*found, id);
     auto song = std::make_shared<SongInfo>();
-    VisitFields(*song, [&](const char* name, auto& field) {
-        if (!RecordJson::ReadMember(value, name, field, context)) clean = false;
-    });
+    JsonValue::MemberReader members(value, context, id);
+    VisitFields(*song, members);
+    if (!members.IsClean()) clean = false;
     return song;
 }
 
-nlohmann::ordered_json SongInfo::ToJsonValue(const SongInfo& song)
+JsonValue::Json SongInfo::ToJsonValue(const SongInfo& song)
 {
-    RecordJson::Json object = RecordJson::Json::object();
-    VisitFields(song, [&](const char* name, const auto& field) { object[name] = RecordJson::Value(field); });
-    return object;
+    JsonValue::MemberWriter members;
+    VisitFields(song, members);
+    return members.Take();
 }

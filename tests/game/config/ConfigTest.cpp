@@ -1,6 +1,7 @@
 #include "game/config/Config.h"
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <variant>
@@ -300,4 +301,23 @@ TEST_F(ConfigTest, RemoteAndRemoteDefaultAreSeparateRecords)
 
     Config::Remote.Obstacle.Max = Config::RemoteDefault.Obstacle.Max;    // a run start restores from the baseline
     EXPECT_EQ(Config::Remote.Obstacle.Max, 6);
+}
+
+TEST_F(ConfigTest, TextFormWritesBadTextsAndNonFiniteValuesWithoutLosingTheRest)
+{
+    RemoteConfigData odd;
+    odd.SuggestSong.Order = "video,\xFF";                               // not UTF-8
+    odd.Ads.DelayBetweenFS = std::numeric_limits<float>::quiet_NaN();
+    odd.Life.Max = 4;
+    const std::string text = RemoteConfigData::ToJson(odd);
+    EXPECT_NE(text.find(R"("Order":"video,)" "\xEF\xBF\xBD\""), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("DelayBetweenFS":null,)"), std::string::npos) << text;
+
+    LogCapture log;
+    const std::optional<RemoteConfigData> read = RemoteConfigData::FromJson(text);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->Life.Max, 4);
+    EXPECT_EQ(read->Ads.DelayBetweenFS, RemoteConfigData{}.Ads.DelayBetweenFS);   // no number: the default
+    ASSERT_EQ(log.Lines.size(), 1u);
+    EXPECT_NE(log.Lines[0].find("Ads.DelayBetweenFS"), std::string::npos) << log.Lines[0];
 }

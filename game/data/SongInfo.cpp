@@ -6,9 +6,28 @@
 
 namespace {
 
+// The overrides a song may carry, each held to the range of the tuning value it stands in for; 0 is in every
+// range and means "no override".
+struct TuningRanges {
+    ValueRange<float> flyTimeDecreaseRate = RemoteConfigData::FloatRange("Difficult.BallFlyTimeDecreaseRate");
+    ValueRange<float> alignmentDuration = RemoteConfigData::FloatRange("Difficult.BallAlignmentDuration");
+    ValueRange<float> flyTimeMin = RemoteConfigData::FloatRange("Difficult.BallFlyTimeMin");
+    ValueRange<float> flyTimeMax = RemoteConfigData::FloatRange("Difficult.BallFlyTimeMax");
+    ValueRange<float> basketScale = RemoteConfigData::FloatRange("Difficult.BasketScale");
+    ValueRange<int32_t> obstacleMax = RemoteConfigData::IntRange("Obstacle.Max");
+    ValueRange<float> throwDuration = RemoteConfigData::FloatRange("Obstacle.ThrowDuration");
+};
+
+const TuningRanges& Ranges()
+{
+    static const TuningRanges ranges;
+    return ranges;
+}
+
 // The one place that names each member; reading and writing both walk it.
 template <typename S, typename V> void VisitFields(S& s, V&& v)
 {
+    const TuningRanges& r = Ranges();
     v("ID", s.ID);
     v("Name", s.Name);
     v("Path", s.Path);
@@ -23,13 +42,13 @@ template <typename S, typename V> void VisitFields(S& s, V&& v)
     v("Category", s.Category);
     v("Background", s.Background);
     v("MaxDuration", s.MaxDuration);
-    v("BallFlyTimeDecreaseRate", s.BallFlyTimeDecreaseRate);
-    v("BallAlignmentDuration", s.BallAlignmentDuration);
-    v("BallFlyTimeMin", s.BallFlyTimeMin);
-    v("BallFlyTimeMax", s.BallFlyTimeMax);
-    v("BasketScale", s.BasketScale);
-    v("ObstacleMax", s.ObstacleMax);
-    v("ObstacleThrowDuration", s.ObstacleThrowDuration);
+    v("BallFlyTimeDecreaseRate", s.BallFlyTimeDecreaseRate, r.flyTimeDecreaseRate);
+    v("BallAlignmentDuration", s.BallAlignmentDuration, r.alignmentDuration);
+    v("BallFlyTimeMin", s.BallFlyTimeMin, r.flyTimeMin);
+    v("BallFlyTimeMax", s.BallFlyTimeMax, r.flyTimeMax);
+    v("BasketScale", s.BasketScale, r.basketScale);
+    v("ObstacleMax", s.ObstacleMax, r.obstacleMax);
+    v("ObstacleThrowDuration", s.ObstacleThrowDuration, r.throwDuration);
 }
 
 } // namespace

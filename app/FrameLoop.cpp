@@ -8,6 +8,7 @@
 #include "app/audio/SdlAudioDevice.h"
 #include "app/render/Screenshot.h"
 #include "engine/Engine.h"
+#include "engine/JsonValue.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/physics/Physics.h"
 #include "engine/web/Web.h"
@@ -199,10 +200,19 @@ void FrameLoop::Pace()
 void FrameLoop::PrintDemoResult() const
 {
     const GameSession::Result& r = mSession.GetResult();
-    std::printf("{\"song\":\"%s\",\"difficulty\":%d,\"result\":\"%s\",\"score\":%d,\"maxCombo\":%d,\"diamonds\":%d,"
-                "\"livesLeft\":%d,\"notes\":%d,\"frames\":%lld,\"syncMsMax\":%.1f}\n",
-                r.song.c_str(), r.difficulty, r.won ? "win" : "lose", r.score, r.maxCombo, r.diamonds, r.livesLeft,
-                r.notes, static_cast<long long>(r.frames), r.syncMsMax);
+    JsonValue::Json line = JsonValue::Json::object();
+    line["song"] = r.song;
+    line["difficulty"] = r.difficulty;
+    line["result"] = r.won ? "win" : "lose";
+    line["score"] = r.score;
+    line["maxCombo"] = r.maxCombo;
+    line["diamonds"] = r.diamonds;
+    line["livesLeft"] = r.livesLeft;
+    line["notes"] = r.notes;
+    line["frames"] = r.frames;
+    line["syncMsMax"] = JsonValue::Fixed(r.syncMsMax, 1);
+    const std::string text = JsonValue::Dump(line) + "\n";
+    std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
 }
 

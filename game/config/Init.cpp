@@ -10,7 +10,6 @@
 #include "game/config/Config.h"
 #include "game/core/GameEvents.h"
 #include "game/data/ProfileMgr.h"
-#include "game/data/RecordJson.h"
 #include "game/data/SongMgr.h"
 #include "game/data/TextResource.h"
 #include "game/session/GameMgr.h"
@@ -27,16 +26,6 @@ const char* Describe(ValueSource source)
     case ValueSource::StaticValue: return "missing";
     }
     return "unknown";
-}
-
-// The text form's reader recurses while it logs a bad member, so a text nested without end is refused first.
-std::optional<RemoteConfigData> ReadTuning(const std::string& text)
-{
-    if (!RecordJson::IsShallow(text)) {
-        Log::Warning("Init: the GameConfig text nests deeper than ", RecordJson::MAX_DEPTH, " levels");
-        return std::nullopt;
-    }
-    return RemoteConfigData::FromJson(text);
 }
 
 } // namespace
@@ -115,7 +104,7 @@ void Init::ApplyGameConfig()
 {
     const ConfigValue value = CloudRemoteConfig::GetValue(KEY_GAME_CONFIG);
     std::optional<RemoteConfigData> tuning;
-    if (value.Source != ValueSource::StaticValue) tuning = ReadTuning(value.StringValue);
+    if (value.Source != ValueSource::StaticValue) tuning = RemoteConfigData::FromJson(value.StringValue);
     if (tuning) {
         Log::Info("Init: tuning from the ", Describe(value.Source), " GameConfig");
     } else {

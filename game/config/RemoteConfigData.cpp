@@ -1,56 +1,63 @@
 #include "game/config/RemoteConfigData.h"
 
-#include <charconv>
-#include <cmath>
+#include <cassert>
 #include <concepts>
-#include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <string_view>
 #include <type_traits>
-#include <utility>
-#include <vector>
-#include <nlohmann/json.hpp>
 #include "engine/JsonValue.h"
 #include "engine/Log.h"
 
 namespace {
 
-// Ordered, so the text lists groups and fields in declaration order and reads like the records.
-using Json = nlohmann::ordered_json;
+using JsonValue::Json;
 
-// [SECTION] Field tables: the one place that names each member; writing and reading both walk them.
+// [SECTION] Field tables: the one place that names each member and its sensible range; writing, reading and the
+// range lookups all walk them. A value outside its range gives way to the built-in one, with a warning.
+
+constexpr ValueRange<float> AD_SECONDS{0.0f, 86400.0f};        // ad pacing waits: up to a day
+constexpr ValueRange<float> RUN_SECONDS{0.0f, 10.0f};          // times inside a run: flights, lane changes, throws
+constexpr ValueRange<float> RATE{0.0f, 1.0f};                  // per-run rates and fractions
+constexpr ValueRange<float> SCALE{0.0f, 10.0f};
+constexpr ValueRange<float> OFFSET{0.0f, 10.0f};               // world units; the lanes lie 1.3 apart
+constexpr ValueRange<int32_t> COUNT{0, 1000};
+constexpr ValueRange<int32_t> DIAMONDS{0, 10000};
+constexpr ValueRange<int32_t> OBSTACLES{0, 100};
+constexpr ValueRange<int32_t> ANY_COUNT{0, std::numeric_limits<int32_t>::max()};
 
 template <typename T, typename U>
 concept GroupOf = std::same_as<std::remove_const_t<T>, U>;
 
 template <GroupOf<ConfigAds> G, typename V> void VisitFields(G& g, V&& v)
 {
-    v("DelayBeforeFirstFS", g.DelayBeforeFirstFS);
-    v("DelayBetweenFS", g.DelayBetweenFS);
-    v("MaxGamesBetweenFS", g.MaxGamesBetweenFS);
-    v("DelayBetweenRVAndFS", g.DelayBetweenRVAndFS);
-    v("MaxFailBetweenFS", g.MaxFailBetweenFS);
+    v("DelayBeforeFirstFS", g.DelayBeforeFirstFS, AD_SECONDS);
+    v("DelayBetweenFS", g.DelayBetweenFS, AD_SECONDS);
+    v("MaxGamesBetweenFS", g.MaxGamesBetweenFS, ValueRange<float>{0.0f, 1000.0f});   // 0: after every run
+    v("DelayBetweenRVAndFS", g.DelayBetweenRVAndFS, AD_SECONDS);
+    v("MaxFailBetweenFS", g.MaxFailBetweenFS, COUNT);
     v("FreeFSWhenUnlockBall", g.FreeFSWhenUnlockBall);
 }
 
 template <GroupOf<ConfigDiamond> G, typename V> void VisitFields(G& g, V&& v)
 {
-    v("VideoEarning", g.VideoEarning);
-    v("Multiply", g.Multiply);
-    v("LevelEarningMin", g.LevelEarningMin);
-    v("LevelEarningMax", g.LevelEarningMax);
+    v("VideoEarning", g.VideoEarning, DIAMONDS);
+    v("Multiply", g.Multiply, ValueRange<int32_t>{1, 100});       // below 1 the multiply video would take diamonds
+    v("LevelEarningMin", g.LevelEarningMin, DIAMONDS);
+    v("LevelEarningMax", g.LevelEarningMax, DIAMONDS);
 }
 
 template <GroupOf<ConfigGift> G, typename V> void VisitFields(G& g, V&& v)
 {
-    v("ProgressCount", g.ProgressCount);
+    v("ProgressCount", g.ProgressCount, ValueRange<int32_t>{1, 100});   // the bar is filled in this many steps
 }
 
 template <GroupOf<ConfigLife> G, typename V> void VisitFields(G& g, V&& v)
 {
-    v("Max", g.Max);
-    v("ComboBonus", g.ComboBonus);
-    v("DelayBonus", g.DelayBonus);
+    v("Max", g.Max, ValueRange<int32_t>{1, 10});                  // a run needs a life; the HUD has room for ten
+    v("ComboBonus", g.ComboBonus, ANY_COUNT);
+    v("DelayBonus", g.DelayBonus, ValueRange<float>{0.0f, 3600.0f});
 }
 
 template <GroupOf<ConfigSuggestSong> G, typename V> void VisitFields(G& g, V&& v)
@@ -60,46 +67,47 @@ template <GroupOf<ConfigSuggestSong> G, typename V> void VisitFields(G& g, V&& v
 
 template <GroupOf<ConfigDifficult> G, typename V> void VisitFields(G& g, V&& v)
 {
-    v("BallFlyTimeDecreaseRate", g.BallFlyTimeDecreaseRate);
-    v("BallAlignmentDuration", g.BallAlignmentDuration);
-    v("BallFlyTimeMin", g.BallFlyTimeMin);
-    v("BallFlyTimeMax", g.BallFlyTimeMax);
-    v("BasketScale", g.BasketScale);
-    v("DiamondFlyTime", g.DiamondFlyTime);
-    v("SkipThrowBallDuration", g.SkipThrowBallDuration);
+    v("BallFlyTimeDecreaseRate", g.BallFlyTimeDecreaseRate, RATE);
+    v("BallAlignmentDuration", g.BallAlignmentDuration, RUN_SECONDS);
+    v("BallFlyTimeMin", g.BallFlyTimeMin, RUN_SECONDS);
+    v("BallFlyTimeMax", g.BallFlyTimeMax, RUN_SECONDS);
+    v("BasketScale", g.BasketScale, SCALE);
+    v("DiamondFlyTime", g.DiamondFlyTime, RUN_SECONDS);
+    v("SkipThrowBallDuration", g.SkipThrowBallDuration, RUN_SECONDS);
     v("EndlessMode", g.EndlessMode);
-    v("EndlessBallFlyTimeDecreaseRate", g.EndlessBallFlyTimeDecreaseRate);
-    v("EndlessAudioPitchIncreaseRate", g.EndlessAudioPitchIncreaseRate);
+    v("EndlessBallFlyTimeDecreaseRate", g.EndlessBallFlyTimeDecreaseRate, RATE);
+    v("EndlessAudioPitchIncreaseRate", g.EndlessAudioPitchIncreaseRate, RATE);
 }
 
 template <GroupOf<ConfigObstacle> G, typename V> void VisitFields(G& g, V&& v)
 {
-    v("Max", g.Max);
-    v("ThrowDuration", g.ThrowDuration);
-    v("SkipPercent", g.SkipPercent);
-    v("SkipNote", g.SkipNote);
-    v("PercentDurationOffset", g.PercentDurationOffset);
-    v("OffsetXMin", g.OffsetXMin);
-    v("OffsetXMax", g.OffsetXMax);
+    v("Max", g.Max, OBSTACLES);
+    v("ThrowDuration", g.ThrowDuration, RUN_SECONDS);
+    v("SkipPercent", g.SkipPercent, RATE);
+    v("SkipNote", g.SkipNote, COUNT);
+    v("PercentDurationOffset", g.PercentDurationOffset, RATE);
+    v("OffsetXMin", g.OffsetXMin, OFFSET);
+    v("OffsetXMax", g.OffsetXMax, OFFSET);
 }
 
 template <GroupOf<ConfigChallenge> G, typename V> void VisitFields(G& g, V&& v)
 {
-    v("BallAlignmentDuration", g.BallAlignmentDuration);
-    v("BallFlyTimeMin", g.BallFlyTimeMin);
-    v("BallFlyTimeMax", g.BallFlyTimeMax);
-    v("DiamondFlyTime", g.DiamondFlyTime);
-    v("BasketScale", g.BasketScale);
-    v("BombMax", g.BombMax);
-    v("DiamondBonusMax", g.DiamondBonusMax);
-    v("TimeCountDown", g.TimeCountDown);
+    v("BallAlignmentDuration", g.BallAlignmentDuration, RUN_SECONDS);
+    v("BallFlyTimeMin", g.BallFlyTimeMin, RUN_SECONDS);
+    v("BallFlyTimeMax", g.BallFlyTimeMax, RUN_SECONDS);
+    v("DiamondFlyTime", g.DiamondFlyTime, RUN_SECONDS);
+    v("BasketScale", g.BasketScale, SCALE);
+    v("BombMax", g.BombMax, OBSTACLES);                      // stands in for Obstacle.Max
+    v("DiamondBonusMax", g.DiamondBonusMax, DIAMONDS);
+    v("TimeCountDown", g.TimeCountDown, ValueRange<int32_t>{0, 30 * 24 * 3600});   // seconds; up to thirty days
 }
 
 template <GroupOf<ConfigLuckyEvent> G, typename V> void VisitFields(G& g, V&& v)
 {
-    v("ImportSongCount", g.ImportSongCount);
-    v("StartSongCount", g.StartSongCount);
-    v("DiamondPercent", g.DiamondPercent);
+    v("ImportSongCount", g.ImportSongCount, COUNT);
+    v("StartSongCount", g.StartSongCount, COUNT);
+    // Percentages, one per box: the board reads an entry for every box it opens.
+    v("DiamondPercent", g.DiamondPercent, ListRange{{0, 100}, ConfigLuckyEvent::BOX_COUNT, ConfigLuckyEvent::BOX_COUNT});
 }
 
 template <GroupOf<GeneralConfig> G, typename V> void VisitFields(G& g, V&& v)
@@ -124,62 +132,32 @@ template <GroupOf<RemoteConfigData> D, typename V> void VisitGroups(D& d, V&& v)
     v("General", d.General);
 }
 
-// [SECTION] Writing
+// Picks the range of one field out of a field table, when it has one of type R.
+template <typename R>
+struct RangeFinder {
+    std::string_view field;
+    std::optional<R>& found;
 
-// A float widened as it stands would print as 0.05000000074505806; the shortest text that reads back as the same
-// float prints as 0.05 and still round-trips exactly.
-double ShortestDouble(float value)
+    template <typename T> void operator()(const char*, const T&) {}
+    template <typename T, typename S> void operator()(const char* name, const T&, const S& range)
+    {
+        if constexpr (std::is_same_v<S, R>)
+            if (field == name) found = range;
+    }
+};
+
+// The range of "Group.Field".
+template <typename R>
+std::optional<R> FindRange(std::string_view key)
 {
-    char text[32];
-    const auto written = std::to_chars(text, text + sizeof(text), value);
-    double widened = value;
-    std::from_chars(text, written.ptr, widened);
-    return widened;
-}
-
-Json ToJsonValue(float value) { return ShortestDouble(value); }
-Json ToJsonValue(int32_t value) { return value; }
-Json ToJsonValue(bool value) { return value; }
-Json ToJsonValue(const std::string& value) { return value; }
-Json ToJsonValue(const std::vector<int32_t>& value) { return value; }
-
-// [SECTION] Reading: each reader changes its target only when the member has the right type.
-
-bool ReadValue(const Json& j, float& out) { return JsonValue::Read(j, out); }
-bool ReadValue(const Json& j, int32_t& out) { return JsonValue::Read(j, out); }
-bool ReadValue(const Json& j, bool& out) { return JsonValue::Read(j, out); }
-
-bool ReadValue(const Json& j, std::string& out)
-{
-    if (!j.is_string()) return false;
-    out = j.get<std::string>();
-    return true;
-}
-
-bool ReadValue(const Json& j, std::vector<int32_t>& out)
-{
-    if (!j.is_array()) return false;
-    std::vector<int32_t> values(j.size());
-    for (std::size_t i = 0; i < values.size(); ++i)
-        if (!ReadValue(j[i], values[i])) return false;    // one bad entry keeps the whole default list
-    out = std::move(values);
-    return true;
-}
-
-const char* Expected(float) { return "a number within float range"; }
-const char* Expected(int32_t) { return "a 32-bit integer"; }
-const char* Expected(bool) { return "true or false"; }
-const char* Expected(const std::string&) { return "a string"; }
-const char* Expected(const std::vector<int32_t>&) { return "an array of 32-bit integers"; }
-
-// The member's type and, cut short, its text: enough to find it in the remote console.
-std::string Describe(const Json& j)
-{
-    if (j.is_null()) return "null";
-    constexpr std::size_t MAX_TEXT = 60;
-    std::string text = j.dump();
-    if (text.size() > MAX_TEXT) text = text.substr(0, MAX_TEXT - 3) + "...";
-    return std::string(j.type_name()) + " " + text;
+    std::optional<R> found;
+    const size_t dot = key.find('.');
+    if (dot == std::string_view::npos) return found;
+    const RemoteConfigData data;
+    VisitGroups(data, [&](const char* groupName, const auto& group) {
+        if (key.substr(0, dot) == groupName) VisitFields(group, RangeFinder<R>{key.substr(dot + 1), found});
+    });
+    return found;
 }
 
 } // namespace
@@ -188,42 +166,50 @@ std::string RemoteConfigData::ToJson(const RemoteConfigData& data)
 {
     Json root = Json::object();
     VisitGroups(data, [&root](const char* groupName, const auto& group) {
-        Json members = Json::object();
-        VisitFields(group, [&members](const char* name, const auto& value) { members[name] = ToJsonValue(value); });
-        root[groupName] = std::move(members);
+        JsonValue::MemberWriter members;
+        VisitFields(group, members);
+        root[groupName] = members.Take();
     });
-    return root.dump();
+    return JsonValue::Dump(root);
 }
 
 std::optional<RemoteConfigData> RemoteConfigData::FromJson(std::string_view text)
 {
-    try {
-        const Json root = Json::parse(text.begin(), text.end());
-        if (!root.is_object()) {
-            Log::Warning("RemoteConfigData: the config text is a JSON ", root.type_name(), ", not an object");
-            return std::nullopt;
-        }
-        RemoteConfigData data;
-        VisitGroups(data, [&root](const char* groupName, auto& group) {
-            const auto found = root.find(groupName);
-            if (found == root.end()) return;
-            if (!found->is_object()) {
-                Log::Warning("RemoteConfigData: ", groupName, " should be an object, not ", Describe(*found),
-                             "; keeping its defaults");
-                return;
-            }
-            const Json& members = *found;
-            VisitFields(group, [&members, groupName](const char* name, auto& value) {
-                const auto member = members.find(name);
-                if (member == members.end()) return;
-                if (!ReadValue(*member, value))
-                    Log::Warning("RemoteConfigData: ", groupName, ".", name, " should be ", Expected(value),
-                                 ", not ", Describe(*member), "; keeping its default");
-            });
-        });
-        return data;
-    } catch (const nlohmann::json::exception& e) {
-        Log::Warning("RemoteConfigData: cannot read the config text: ", e.what());
+    std::string error;
+    const std::optional<Json> root = JsonValue::Parse(text, error);
+    if (!root) {
+        Log::Warning("RemoteConfigData: the config text ", error);
         return std::nullopt;
     }
+    if (!root->is_object()) {
+        Log::Warning("RemoteConfigData: the config text is a JSON ", root->type_name(), ", not an object");
+        return std::nullopt;
+    }
+    RemoteConfigData data;
+    VisitGroups(data, [&root](const char* groupName, auto& group) {
+        const auto found = root->find(groupName);
+        if (found == root->end()) return;
+        if (!found->is_object()) {
+            Log::Warning("RemoteConfigData: ", groupName, " should be an object, not ", JsonValue::Describe(*found),
+                         "; keeping its defaults");
+            return;
+        }
+        JsonValue::MemberReader members(*found, "RemoteConfigData", groupName);
+        VisitFields(group, members);
+    });
+    return data;
+}
+
+ValueRange<float> RemoteConfigData::FloatRange(std::string_view key)
+{
+    const std::optional<ValueRange<float>> range = FindRange<ValueRange<float>>(key);
+    assert(range && "RemoteConfigData::FloatRange: no float tuning value of that name");
+    return range.value_or(ValueRange<float>{0.0f, 0.0f});
+}
+
+ValueRange<int32_t> RemoteConfigData::IntRange(std::string_view key)
+{
+    const std::optional<ValueRange<int32_t>> range = FindRange<ValueRange<int32_t>>(key);
+    assert(range && "RemoteConfigData::IntRange: no integer tuning value of that name");
+    return range.value_or(ValueRange<int32_t>{0, 0});
 }

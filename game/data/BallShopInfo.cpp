@@ -1,7 +1,7 @@
 #include "game/data/BallShopInfo.h"
 
+#include "engine/JsonValue.h"
 #include "engine/Log.h"
-#include "game/data/RecordJson.h"
 
 namespace {
 
@@ -14,23 +14,23 @@ template <typename B, typename V> void VisitFields(B& b, V&& v)
 
 } // namespace
 
-BallShopInfoPtr BallShopInfo::FromJsonValue(const nlohmann::ordered_json& value, std::string_view context, bool& clean)
+BallShopInfoPtr BallShopInfo::FromJsonValue(const JsonValue::Json& value, std::string_view context, bool& clean)
 {
     if (!value.is_object()) {
-        Log::Warning(context, ": a ball should be an object, not ", RecordJson::Describe(value), "; skipping it");
+        Log::Warning(context, ": a ball should be an object, not ", JsonValue::Describe(value), "; skipping it");
         clean = false;
         return nullptr;
     }
     auto ball = std::make_shared<BallShopInfo>();
-    VisitFields(*ball, [&](const char* name, auto& field) {
-        if (!RecordJson::ReadMember(value, name, field, context)) clean = false;
-    });
+    JsonValue::MemberReader members(value, context);
+    VisitFields(*ball, members);
+    if (!members.IsClean()) clean = false;
     return ball;
 }
 
-nlohmann::ordered_json BallShopInfo::ToJsonValue(const BallShopInfo& ball)
+JsonValue::Json BallShopInfo::ToJsonValue(const BallShopInfo& ball)
 {
-    RecordJson::Json object = RecordJson::Json::object();
-    VisitFields(ball, [&](const char* name, const auto& field) { object[name] = RecordJson::Value(field); });
-    return object;
+    JsonValue::MemberWriter members;
+    VisitFields(ball, members);
+    return members.Take();
 }

@@ -38,7 +38,8 @@ struct SongInfo {
 
     // The JSON object form, members named as the fields. Reading starts from a new record, so a missing member
     // keeps its default; `context` names the text in the log lines. Nothing when `value` is not an object.
-    // `clean` turns false when a member had the wrong type and kept its default.
+    // `clean` turns false when a member had the wrong type, or a tuning override lay outside the range of the
+    // value it overrides, and kept its default.
     static std::shared_ptr<SongInfo> FromJsonValue(const nlohmann::ordered_json& value, std::string_view context, bool& clean);
     static nlohmann::ordered_json ToJsonValue(const SongInfo& song);
 };

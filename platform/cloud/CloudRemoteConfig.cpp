@@ -10,7 +10,6 @@
 #include <optional>
 #include <set>
 #include <curl/curl.h>
-#include <nlohmann/json.hpp>
 #include "engine/JsonValue.h"
 #include "engine/Log.h"
 #include "engine/web/WebAddress.h"
@@ -20,7 +19,6 @@
 namespace {
 
 constexpr size_t MAX_DOCUMENT_BYTES = size_t{4} << 20;
-constexpr int MAX_DOCUMENT_DEPTH = 32;
 
 struct RemoteState {
     std::mutex mutex;
@@ -132,25 +130,20 @@ bool Transfer(const std::string& address, double timeoutSeconds, const std::atom
 
 std::optional<std::map<std::string, std::string>> ReadDocument(const std::string& text, std::string& error)
 {
-    // The compact writer recurses, so a document nested without end would take the stack with it.
-    if (!JsonValue::IsShallow(text, MAX_DOCUMENT_DEPTH)) {
-        error = "the document nests deeper than " + std::to_string(MAX_DOCUMENT_DEPTH) + " levels";
+    std::string why;
+    const std::optional<JsonValue::Json> root = JsonValue::Parse(text, why);
+    if (!root) {
+        error = "the document " + why;
         return std::nullopt;
     }
-    try {
-        const nlohmann::json root = nlohmann::json::parse(text);
-        if (!root.is_object()) {
-            error = std::string("the document should be a JSON object, not a JSON ") + root.type_name();
-            return std::nullopt;
-        }
-        std::map<std::string, std::string> values;
-        for (const auto& [key, value] : root.items())
-            values[key] = value.is_string() ? value.get<std::string>() : value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-        return values;
-    } catch (const nlohmann::json::exception& e) {
-        error = std::string("the document is not JSON: ") + e.what();
+    if (!root->is_object()) {
+        error = std::string("the document should be a JSON object, not a JSON ") + root->type_name();
         return std::nullopt;
     }
+    std::map<std::string, std::string> values;
+    for (const auto& [key, value] : root->items())
+        values[key] = value.is_string() ? value.get<std::string>() : JsonValue::Dump(value);
+    return values;
 }
 
 void Fetch(const std::shared_ptr<RemoteState>& state, double cacheExpirationHours, const std::atomic<bool>& stop,

@@ -1,8 +1,8 @@
 // songc notes — the notes of one difficulty as JSON, exactly as the game receives them.
-#include <charconv>
 #include <cstdio>
 #include <string>
 #include "engine/CommandLine.h"
+#include "engine/JsonValue.h"
 #include "game/content/NoteGeneration.h"
 #include "tools/songc/Commands.h"
 #include "tools/songc/ContentInput.h"
@@ -17,30 +17,22 @@ constexpr const char* ABOUT =
     "as the shortest text that reads back as the same 32-bit float. A failed load prints one line\n"
     "'error: <reason>' to stderr and exits 1.\n";
 
-void AppendFloat(std::string& out, float value)
-{
-    char text[32];
-    const std::to_chars_result result = std::to_chars(text, text + sizeof(text), value);
-    out.append(text, result.ptr);
-}
-
 std::string NotesJson(const std::vector<NoteData>& notes)
 {
-    std::string out = "{\"notes\":[";
-    for (size_t i = 0; i < notes.size(); ++i) {
-        const NoteData& note = notes[i];
-        if (i > 0) out += ',';
-        out += "{\"timeAppear\":";
-        AppendFloat(out, note.timeAppear);
-        out += ",\"duration\":";
-        AppendFloat(out, note.duration);
-        out += ",\"nodeID\":" + std::to_string(note.nodeID);
-        out += note.type == NoteDataType::Multi ? ",\"type\":\"Multi\"" : ",\"type\":\"Single\"";
-        out += ",\"stringIndex\":" + std::to_string(note.stringIndex);
-        out += ",\"noteOrder\":" + std::to_string(note.noteOrder) + "}";
+    JsonValue::Json list = JsonValue::Json::array();
+    for (const NoteData& note : notes) {
+        JsonValue::Json entry = JsonValue::Json::object();
+        entry["timeAppear"] = JsonValue::Shortest(note.timeAppear);
+        entry["duration"] = JsonValue::Shortest(note.duration);
+        entry["nodeID"] = note.nodeID;
+        entry["type"] = note.type == NoteDataType::Multi ? "Multi" : "Single";
+        entry["stringIndex"] = note.stringIndex;
+        entry["noteOrder"] = note.noteOrder;
+        list.push_back(std::move(entry));
     }
-    out += "]}\n";
-    return out;
+    JsonValue::Json root = JsonValue::Json::object();
+    root["notes"] = std::move(list);
+    return JsonValue::Dump(root) + "\n";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "game/config/Config.h"
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <variant>
@@ -78,15 +79,16 @@ std::vector<Row> RowsOf(const RemoteConfigData& r)
 
 std::string PathOf(const Row& row) { return row.group + "." + row.field; }
 
-// A value that differs from the default in every type, so a member read into the wrong field shows.
+// A value that differs from the default in every type, so a member read into the wrong field shows, and stays
+// inside every sensible range.
 Value Bumped(const Value& value)
 {
     struct Bump {
-        Value operator()(float v) const { return v + 1.25f; }
+        Value operator()(float v) const { return v * 0.5f + 0.125f; }
         Value operator()(int32_t v) const { return v + 7; }
         Value operator()(bool v) const { return !v; }
         Value operator()(const std::string& v) const { return v + ",extra"; }
-        Value operator()(const std::vector<int32_t>&) const { return std::vector<int32_t>{42, 7}; }
+        Value operator()(const std::vector<int32_t>&) const { return std::vector<int32_t>{42, 7, 7, 7, 7, 7, 7, 7, 1}; }
     };
     return std::visit(Bump{}, value);
 }
@@ -290,14 +292,94 @@ TEST_F(ConfigTest, RemoteAndRemoteDefaultAreSeparateRecords)
     EXPECT_EQ(Config::RemoteDefault.Obstacle.Max, 10);
 
     // Start-up reads the one fetched text twice; the two records must still not share anything.
-    const std::string fetched = R"({"Obstacle": {"Max": 6}, "LuckyEvent": {"DiamondPercent": [10, 20]}})";
+    const std::string fetched = R"({"Obstacle": {"Max": 6}, "LuckyEvent": {"DiamondPercent": [10, 20, 30, 40, 50, 60, 70, 80, 90]}})";
     Config::Remote = *RemoteConfigData::FromJson(fetched);
     Config::RemoteDefault = *RemoteConfigData::FromJson(fetched);
     Config::Remote.Obstacle.Max = 1;
     Config::Remote.LuckyEvent.DiamondPercent[0] = 99;
     EXPECT_EQ(Config::RemoteDefault.Obstacle.Max, 6);
-    EXPECT_EQ(Config::RemoteDefault.LuckyEvent.DiamondPercent, (std::vector<int32_t>{10, 20}));
+    EXPECT_EQ(Config::RemoteDefault.LuckyEvent.DiamondPercent, (std::vector<int32_t>{10, 20, 30, 40, 50, 60, 70, 80, 90}));
 
     Config::Remote.Obstacle.Max = Config::RemoteDefault.Obstacle.Max;    // a run start restores from the baseline
     EXPECT_EQ(Config::Remote.Obstacle.Max, 6);
+}
+
+TEST_F(ConfigTest, ValuesOutsideTheirRangeFallBackToTheBuiltInValueWithOneWarning)
+{
+    using List = std::vector<int32_t>;
+    struct Case { const char* path; const char* text; Value given; bool taken; };
+    const Case CASES[] = {
+        {"Life.Max", "-5", -5, false},
+        {"Life.Max", "0", 0, false},
+        {"Life.Max", "1", 1, true},
+        {"Life.Max", "10", 10, true},
+        {"Life.Max", "11", 11, false},
+        {"Gift.ProgressCount", "0", 0, false},               // the gift bar is filled in ProgressCount steps
+        {"Diamond.Multiply", "0", 0, false},                 // the multiply video would take diamonds away
+        {"Diamond.Multiply", "1", 1, true},
+        {"Diamond.VideoEarning", "-20", -20, false},
+        {"Ads.DelayBetweenFS", "-1", -1.0f, false},
+        {"Ads.DelayBetweenFS", "0", 0.0f, true},
+        {"Ads.DelayBetweenFS", "86400", 86400.0f, true},
+        {"Ads.MaxFailBetweenFS", "-3", -3, false},
+        {"Obstacle.SkipPercent", "1.0", 1.0f, true},
+        {"Obstacle.SkipPercent", "1.01", 1.01f, false},
+        {"Obstacle.SkipPercent", "-0.1", -0.1f, false},
+        {"Obstacle.Max", "1000", 1000, false},
+        {"Difficult.BallAlignmentDuration", "10", 10.0f, true},
+        {"Difficult.BallAlignmentDuration", "10.5", 10.5f, false},
+        {"Challenge.TimeCountDown", "-1", -1, false},
+        {"Challenge.BombMax", "0", 0, true},
+        {"LuckyEvent.DiamondPercent", "[100, 0, 0, 0, 0, 0, 0, 0, 0]", List{100, 0, 0, 0, 0, 0, 0, 0, 0}, true},
+        {"LuckyEvent.DiamondPercent", "[100, 95]", List{100, 95}, false},      // one entry per box
+        {"LuckyEvent.DiamondPercent", "[100, 95, 95, 75, 75, 75, 50, 50, 101]", List{100, 95, 95, 75, 75, 75, 50, 50, 101}, false},
+    };
+    for (const Case& c : CASES) {
+        const std::string path = c.path;
+        SCOPED_TRACE(path + " = " + c.text);
+        const std::string group = path.substr(0, path.find('.'));
+        const std::string field = path.substr(path.find('.') + 1);
+        LogCapture log;
+        // The good member beside the checked one shows the rest of the text still applies.
+        const std::string text = R"({"SuggestSong": {"Order": "video"}, ")" + group + R"(": {")" + field + R"(": )" + c.text + "}}";
+        const std::optional<RemoteConfigData> read = RemoteConfigData::FromJson(text);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->SuggestSong.Order, "video");
+
+        const std::vector<Row> defaults = RowsOf(RemoteConfigData{});
+        const std::vector<Row> rows = RowsOf(*read);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (PathOf(rows[i]) == "SuggestSong.Order") continue;
+            const bool checked = PathOf(rows[i]) == path;
+            EXPECT_EQ(rows[i].actual, checked && c.taken ? c.given : defaults[i].expected) << PathOf(rows[i]);
+        }
+        ASSERT_EQ(log.Lines.size(), c.taken ? 0u : 1u);
+        if (!c.taken) {
+            EXPECT_EQ(log.Lines[0].rfind("RemoteConfigData: " + path + " = ", 0), 0u) << log.Lines[0];
+        }
+    }
+
+    // Every built-in value lies inside its own range.
+    LogCapture log;
+    EXPECT_EQ(RemoteConfigData::FromJson(RemoteConfigData::ToJson(RemoteConfigData{})), RemoteConfigData{});
+    EXPECT_TRUE(log.Lines.empty());
+}
+
+TEST_F(ConfigTest, TextFormWritesBadTextsAndNonFiniteValuesWithoutLosingTheRest)
+{
+    RemoteConfigData odd;
+    odd.SuggestSong.Order = "video,\xFF";                               // not UTF-8
+    odd.Ads.DelayBetweenFS = std::numeric_limits<float>::quiet_NaN();
+    odd.Life.Max = 4;
+    const std::string text = RemoteConfigData::ToJson(odd);
+    EXPECT_NE(text.find(R"("Order":"video,)" "\xEF\xBF\xBD\""), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("DelayBetweenFS":null,)"), std::string::npos) << text;
+
+    LogCapture log;
+    const std::optional<RemoteConfigData> read = RemoteConfigData::FromJson(text);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->Life.Max, 4);
+    EXPECT_EQ(read->Ads.DelayBetweenFS, RemoteConfigData{}.Ads.DelayBetweenFS);   // no number: the default
+    ASSERT_EQ(log.Lines.size(), 1u);
+    EXPECT_NE(log.Lines[0].find("Ads.DelayBetweenFS"), std::string::npos) << log.Lines[0];
 }

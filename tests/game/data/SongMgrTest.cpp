@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include "common/TestCatalogue.h"
 #include "engine/Files.h"
+#include "engine/Log.h"
 #include "engine/Random.h"
 #include "game/data/SongCategory.h"
 #include "game/data/SongData.h"
@@ -194,6 +195,44 @@ TEST_F(SongMgrTest, CountsCompletedSongs)
 {
     Load({{"a", false, true, 0, "", "all"}, {"b", false, false, 0, "", "all"}, {"c", true, true, 0, "", "all"}});
     EXPECT_EQ(mSongs.GetCompleteSongCount(), 2);
+}
+
+TEST_F(SongMgrTest, PerSongTuningOutsideTheRangeOfTheValueItOverridesKeepsTheDefault)
+{
+    struct Case { const char* member; const char* text; double (*field)(const SongInfo&); double expected; bool logged; };
+    const auto obstacleMax = [](const SongInfo& s) { return double(s.ObstacleMax); };
+    const auto throwDuration = [](const SongInfo& s) { return double(s.ObstacleThrowDuration); };
+    const auto alignment = [](const SongInfo& s) { return double(s.BallAlignmentDuration); };
+    const auto basket = [](const SongInfo& s) { return double(s.BasketScale); };
+    const auto flyMax = [](const SongInfo& s) { return double(s.BallFlyTimeMax); };
+    const auto flyRate = [](const SongInfo& s) { return double(s.BallFlyTimeDecreaseRate); };
+    const Case CASES[] = {
+        {"ObstacleMax", "4", obstacleMax, 4, false},
+        {"ObstacleMax", "0", obstacleMax, 0, false},
+        {"ObstacleMax", "-1", obstacleMax, 10, true},           // copied into Obstacle.Max for the run
+        {"ObstacleMax", "101", obstacleMax, 10, true},
+        {"ObstacleThrowDuration", "0.5", throwDuration, 0.5, false},
+        {"ObstacleThrowDuration", "60", throwDuration, double(0.35f), true},
+        {"BallAlignmentDuration", "0.25", alignment, 0.25, false},
+        {"BallAlignmentDuration", "-0.5", alignment, 0, true},  // 0: no override
+        {"BasketScale", "11", basket, 0, true},
+        {"BallFlyTimeMax", "10", flyMax, 10, false},
+        {"BallFlyTimeDecreaseRate", "2", flyRate, 0, true},
+    };
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(std::string(c.member) + " = " + c.text);
+        std::vector<std::string> lines;
+        const int sink = Log::AddSink([&lines](LogSeverity, std::string_view line) { lines.emplace_back(line); });
+        const bool loaded = mSongs.LoadSong(std::string(R"({"List":[{"ID":"tune","Locked":true,")") + c.member + "\":" + c.text + "}]}");
+        Log::RemoveSink(sink);
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(c.field(*mSongs.GetSong(0)), c.expected);
+        EXPECT_TRUE(mSongs.GetSong(0)->Locked);                 // the rest of the record still reads
+        ASSERT_EQ(lines.size(), c.logged ? 1u : 0u);
+        if (c.logged) {
+            EXPECT_EQ(lines[0].rfind(std::string("SongMgr: tune.") + c.member + " = " + c.text + " is outside ", 0), 0u) << lines[0];
+        }
+    }
 }
 
 // The catalogue that ships with the game reads whole: every song has its files and a price or a lock that makes

@@ -19,7 +19,7 @@ public:
     Graphic* TargetGraphic = nullptr;          // the one tinted; the node's own graphic when none is given
     bool Interactable = true;
     Color PressedTint{0.82f, 0.82f, 0.86f, 1.0f};
-    Color DisabledTint{0.72f, 0.72f, 0.74f, 0.6f};
+    Color DisabledTint{0.86f, 0.84f, 0.9f, 0.7f};
     float PressedScale = 0.93f;                // 1: no scale feedback
 
     int AddClickListener(std::function<void()> listener) { return mOnClick.Subscribe(std::move(listener)); }

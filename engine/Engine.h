@@ -59,3 +59,27 @@
 // UI framework
 #include "engine/ui/GameEventKey.h"    // names a game event; made only from compile-time text
 #include "engine/ui/GameEventBus.h"    // game events by key, heard by the screen graph and every listener
+#include "engine/ui/GameEventLink.h"   // the framework's one door to the bus: listen and send by name
+#include "engine/ui/Canvas.h"          // reference canvas scaled to the screen; layout, hit list, draw list
+#include "engine/ui/RectTransform.h"   // anchors, pivot, size delta, anchored position
+#include "engine/ui/UiDrawList.h"      // the frame's UI primitives in pixels, drawn by the app
+#include "engine/ui/EventSystem.h"     // pointer routing; IsPointerOverUi, IsPressTakenByUi
+#include "engine/ui/PointerTarget.h"   // presses and drags, for controls
+#include "engine/ui/CanvasGroup.h"     // alpha down the tree, interactable, blocks raycasts
+#include "engine/ui/RectMask.h"        // clips children for drawing and hits
+#include "engine/ui/Graphic.h"         // colour, button tint, raycast target
+#include "engine/ui/Image.h"           // sprite, rounded rect, circle, nine-slice; gradient, outline, shadow, fill
+#include "engine/ui/Text.h"            // font key, size, alignment, shadow, outline, wrapping; TextMetrics
+#include "engine/ui/Button.h"          // click on release inside; pressed look; listeners by token
+#include "engine/ui/Toggle.h"          // on/off control
+#include "engine/ui/ToggleGroup.h"     // tabs: one on at a time
+#include "engine/ui/ProgressBar.h"     // a value driving a fill
+#include "engine/ui/ScrollView.h"      // vertical drag, inertia, elastic ends
+#include "engine/ui/LayoutGroup.h"     // children placed each layout pass; fit height
+#include "engine/ui/VerticalLayoutGroup.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/UiTweens.h"        // punch, fade, move, scale of UI nodes
+#include "engine/ui/View.h"            // a screen shown and hidden with a short fade
+#include "engine/ui/Popup.h"           // one shown popup instance
+#include "engine/ui/PopupDatabase.h"   // popups by name: fresh instance per show, stacked, hide on back
+#include "engine/ui/ScreenGraph.h"     // game events hide and show views; loaded from JSON and checked

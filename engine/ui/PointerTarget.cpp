@@ -1,0 +1,5 @@
+#include "engine/ui/PointerTarget.h"
+
+#include "engine/ui/EventSystem.h"
+
+PointerTarget::~PointerTarget() { EventSystem::Forget(this); }

@@ -1,0 +1,464 @@
+// ui_gallery — every UI component on one sample screen (a song list, HUD pieces, pill buttons, a popup over a
+// dimmed menu), drawn headless through the offscreen window and written as PNGs at phone size and at the full
+// 1080 x 1920 reference: ui_gallery <output folder>.
+#include <cmath>
+#include <cctype>
+#include <cstdio>
+#include <string>
+#include <vector>
+#include <epoxy/gl.h>
+#include "app/AppFonts.h"
+#include "app/platform/Window.h"
+#include "app/render/Font.h"
+#include "app/render/Screenshot.h"
+#include "app/render/UiRenderer.h"
+#include "engine/Engine.h"
+
+namespace {
+
+// [SECTION] Palette and sprites
+
+Color Hex(uint32_t rgb, float a = 1.0f)
+{
+    return {((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f, a};
+}
+
+const Color INK = Hex(0x2B1A5E);
+const Color INK_SOFT = Hex(0x8A7FB0);
+const Color SKY_TOP = Hex(0x5A3CD8);
+const Color SKY_BOTTOM = Hex(0xFF82B2);
+const Color GREEN_TOP = Hex(0x5BE38F), GREEN_BOTTOM = Hex(0x1DB462);
+const Color GOLD_TOP = Hex(0xFFD65A), GOLD_BOTTOM = Hex(0xFF9A1F);
+const Color PINK_TOP = Hex(0xFF7AA8), PINK_BOTTOM = Hex(0xE8467E);
+const Color CYAN = Hex(0x3FDCFF);
+const Color SHADOW = Hex(0x1E0B4A, 0.35f);
+
+enum SPRITE : int { SPRITE_PLAY = 1, SPRITE_STAR, SPRITE_FRAME };
+
+// Coverage of a shape given by its signed distance, 4 x 4 samples per texel: clean edges at every size.
+template <typename Distance> std::vector<uint8_t> Rasterise(int size, Distance distance)
+{
+    std::vector<uint8_t> rgba(static_cast<size_t>(size) * size * 4, 255);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float cover = 0.0f;
+            for (int sy = 0; sy < 4; ++sy)
+                for (int sx = 0; sx < 4; ++sx) {
+                    const glm::vec2 p{(x + (sx + 0.5f) / 4.0f) / size * 2.0f - 1.0f, (y + (sy + 0.5f) / 4.0f) / size * 2.0f - 1.0f};
+                    cover += distance(p) <= 0.0f ? 1.0f / 16.0f : 0.0f;
+                }
+            rgba[(static_cast<size_t>(y) * size + x) * 4 + 3] = static_cast<uint8_t>(std::lround(cover * 255.0f));
+        }
+    return rgba;
+}
+
+float Cross(glm::vec2 a, glm::vec2 b) { return a.x * b.y - a.y * b.x; }
+
+// Inside a convex or star polygon: by winding; the value's sign is all Rasterise reads.
+float OutsidePolygon(glm::vec2 p, const std::vector<glm::vec2>& poly)
+{
+    int winding = 0;
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const glm::vec2 a = poly[i], b = poly[(i + 1) % poly.size()];
+        if (a.y <= p.y) {
+            if (b.y > p.y && Cross(b - a, p - a) > 0.0f) ++winding;
+        } else if (b.y <= p.y && Cross(b - a, p - a) < 0.0f) {
+            --winding;
+        }
+    }
+    return winding != 0 ? -1.0f : 1.0f;
+}
+
+void MakeSprites(UiRenderer& renderer)
+{
+    const std::vector<glm::vec2> triangle = {{-0.55f, -0.75f}, {0.8f, 0.0f}, {-0.55f, 0.75f}};
+    renderer.SetSprite(SPRITE_PLAY, 96, 96, Rasterise(96, [&](glm::vec2 p) { return OutsidePolygon(p, triangle); }).data());
+    std::vector<glm::vec2> star;
+    for (int i = 0; i < 10; ++i) {
+        const float a = 3.14159265f / 2.0f + i * 3.14159265f / 5.0f;
+        const float r = i % 2 == 0 ? 0.98f : 0.45f;
+        star.push_back({std::cos(a) * r, std::sin(a) * r - 0.06f});
+    }
+    renderer.SetSprite(SPRITE_STAR, 128, 128, Rasterise(128, [&](glm::vec2 p) { return OutsidePolygon(p, star); }).data());
+    // A white frame with round corners and a hollow middle, for the nine-slice ribbon.
+    const int frame = 96;
+    std::vector<uint8_t> pixels = Rasterise(frame, [](glm::vec2 p) {
+        const glm::vec2 q = glm::abs(p) - glm::vec2(1.0f - 0.9f);
+        const float outer = glm::length(glm::max(q, 0.0f)) + std::min(std::max(q.x, q.y), 0.0f) - 0.88f;
+        return outer <= 0.0f && outer > -0.26f ? -1.0f : 1.0f;
+    });
+    renderer.SetSprite(SPRITE_FRAME, frame, frame, pixels.data(), glm::vec4(47.0f));
+}
+
+// [SECTION] Building blocks
+
+RectTransform* Node(Transform& parent, const char* name, glm::vec2 anchor, glm::vec2 size, glm::vec2 position = {0, 0})
+{
+    RectTransform* rect = Canvas::CreateNode(name, parent);
+    rect->Place(anchor, size, position);
+    return rect;
+}
+
+Image* Panel(RectTransform& rect, const Color& top, const Color& bottom, float radius, bool shadow)
+{
+    Image* image = rect.GetGameObject().AddComponent<Image>();
+    image->Shape = Image::SHAPE::ROUNDED_RECT;
+    image->CornerRadius = radius;
+    image->SetColor(top);
+    image->HasGradient = !(top == bottom);
+    image->GradientBottom = bottom;
+    if (shadow) image->DropShadow = {SHADOW, {0.0f, -12.0f}, 22.0f, 0.0f};
+    return image;
+}
+
+Text* Label(Transform& parent, const std::string& value, float size, const Color& color,
+            Text::ALIGN align = Text::ALIGN::CENTER, float inset = 0.0f)
+{
+    RectTransform* rect = Canvas::CreateNode("Label", parent);
+    rect->Stretch(inset);
+    Text* text = rect->GetGameObject().AddComponent<Text>();
+    text->SetText(value);
+    text->FontSize = size;
+    text->SetColor(color);
+    text->Align = align;
+    return text;
+}
+
+Image* Sprite(Transform& parent, int sprite, glm::vec2 anchor, glm::vec2 size, glm::vec2 position, const Color& color)
+{
+    RectTransform* rect = Node(parent, "Icon", anchor, size, position);
+    Image* image = rect->GetGameObject().AddComponent<Image>();
+    image->Shape = Image::SHAPE::SPRITE;
+    image->Sprite = sprite;
+    image->SetColor(color);
+    image->RaycastTarget = false;
+    return image;
+}
+
+Image* Diamond(Transform& parent, glm::vec2 anchor, float size, glm::vec2 position)
+{
+    RectTransform* rect = Node(parent, "Diamond", anchor, {size, size}, position);
+    rect->SetRotation(45.0f);
+    Image* image = Panel(*rect, Hex(0x9BF3FF), CYAN, size * 0.18f, false);
+    image->OutlineWidth = 5.0f;
+    image->OutlineColor = Hex(0xFFFFFF, 0.9f);
+    image->RaycastTarget = false;
+    return image;
+}
+
+Button* Pill(Transform& parent, glm::vec2 anchor, glm::vec2 size, glm::vec2 position, const Color& top,
+             const Color& bottom, const std::string& label, float textSize = 52.0f)
+{
+    RectTransform* rect = Node(parent, "Pill", anchor, size, position);
+    Image* image = Panel(*rect, top, bottom, size.y * 0.5f, true);
+    image->OutlineWidth = 6.0f;
+    image->OutlineColor = Hex(0xFFFFFF, 0.55f);
+    Button* button = rect->GetGameObject().AddComponent<Button>();
+    if (!label.empty()) {
+        Text* text = Label(rect->GetTransform(), label, textSize, Color::White());
+        text->ShadowColor = Hex(0x000000, 0.25f);
+        text->ShadowOffset = {0.0f, -4.0f};
+    }
+    return button;
+}
+
+// [SECTION] The sample screen
+
+const char* SONGS[][2] = {
+    {"Meadow Jig", "Folk Band"},       {"Pixel Rush", "Chip Crew"},     {"Night Drive", "Neon Lane"},
+    {"Sunny Steps", "The Porches"},    {"Thunder Road Trip", "Big Sky"}, {"Coral Waltz", "Sea Strings"},
+    {"Rocket Hop", "Space Kids"},      {"Lullaby Loop", "Soft Hands"},   {"Desert Wind", "Dune Duo"},
+    {"Candy Parade", "Sugar Beats"},   {"Glacier Glide", "Frost"},       {"Jungle Drums", "Wild Ones"},
+    {"Moonlight Sonata Remix", "Classic Club"}, {"Bubble Pop", "Fizz"},  {"City Lights", "Metro"},
+    {"Autumn Leaves", "Amber"},        {"Star Runner", "Comet"},        {"Rainy Day", "Cloud Nine"},
+    {"Festival Fire", "Brass Band"},   {"Last Dance", "The Finale"},
+};
+
+void BuildCell(Transform& content, int index)
+{
+    RectTransform* cell = Canvas::CreateNode("Cell", content);
+    cell->SizeDelta = {0.0f, 180.0f};
+    const bool imported = index == 2;
+    const bool locked = index == 4 || (index >= 9 && index % 3 == 0);
+    Panel(*cell, imported ? Hex(0xA33BFF) : Color::White(), imported ? Hex(0x8E00FF) : Hex(0xF1ECFF), 44.0f, true);
+    cell->GetGameObject().AddComponent<Button>();
+    const Color title = imported ? Color::White() : INK;
+
+    // A round preview disc with a play triangle.
+    RectTransform* disc = Node(cell->GetTransform(), "Disc", {0.0f, 0.5f}, {124, 124}, {96, 0});
+    Image* discImage = disc->GetGameObject().AddComponent<Image>();
+    discImage->Shape = Image::SHAPE::CIRCLE;
+    const Color hues[] = {Hex(0xFF6F91), Hex(0x6C8CFF), Hex(0xFFB547), Hex(0x4FD1A5), Hex(0xB57BFF)};
+    discImage->SetColor(hues[index % 5]);
+    discImage->HasGradient = true;
+    discImage->GradientBottom = {hues[index % 5].r * 0.8f, hues[index % 5].g * 0.8f, hues[index % 5].b * 0.8f, 1.0f};
+    discImage->DropShadow = {Hex(0x1E0B4A, 0.25f), {0, -6}, 10, 0};
+    disc->GetGameObject().AddComponent<Button>();
+    Sprite(disc->GetTransform(), SPRITE_PLAY, {0.5f, 0.5f}, {54, 54}, {5, 0}, Color::White());
+
+    RectTransform* texts = Node(cell->GetTransform(), "Texts", {0.0f, 0.5f}, {470, 150}, {190 + 235, 0});
+    Text* name = Label(texts->GetTransform(), SONGS[index][0], 46.0f, title, Text::ALIGN::LEFT);
+    name->VAlign = Text::VALIGN::TOP;
+    name->Wrap = true;
+    name->GetComponent<RectTransform>()->SizeDelta = {0, -50};
+    name->GetComponent<RectTransform>()->SetAnchoredPosition({0, 25});
+    std::string upper = name->GetText();
+    for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    name->SetText(upper);
+    Text* artist = Label(texts->GetTransform(), SONGS[index][1], 32.0f, imported ? Hex(0xFFFFFF, 0.8f) : INK_SOFT, Text::ALIGN::LEFT);
+    artist->VAlign = Text::VALIGN::BOTTOM;
+
+    if (locked) {
+        Button* price = Pill(cell->GetTransform(), {1.0f, 0.5f}, {230, 100}, {-150, 0}, PINK_TOP, PINK_BOTTOM, "");
+        Diamond(price->GetTransform(), {0.0f, 0.5f}, 42, {56, 0});
+        Label(price->GetTransform(), std::to_string(150 + index * 10), 46, Color::White(), Text::ALIGN::LEFT, 0)
+            ->GetComponent<RectTransform>()->SetAnchoredPosition({96, 0});
+        return;
+    }
+    const int stars = (index * 7) % 4;
+    for (int s = 0; s < 3; ++s)
+        Sprite(cell->GetTransform(), SPRITE_STAR, {1.0f, 0.5f}, {58, 58}, {-232.0f + s * 60.0f, 0},
+               s < stars ? Hex(0xFFC53D) : (imported ? Hex(0xFFFFFF, 0.35f) : Hex(0xD9D2EF)));
+    if (index == 0) {
+        RectTransform* tag = Node(cell->GetTransform(), "Tag", {1.0f, 1.0f}, {110, 52}, {-70, -6});
+        Panel(*tag, GOLD_TOP, GOLD_BOTTOM, 26, false)->RaycastTarget = false;
+        Label(tag->GetTransform(), "NEW", 30, Color::White());
+    }
+}
+
+void BuildGallery(Scene& scene, bool popup)
+{
+    Canvas* canvas = Canvas::Create(scene, "Canvas");
+    Transform& root = canvas->GetTransform();
+
+    RectTransform* sky = Canvas::CreateNode("Sky", root);
+    sky->Stretch();
+    Image* skyImage = sky->GetGameObject().AddComponent<Image>();
+    skyImage->SetColor(SKY_TOP);
+    skyImage->HasGradient = true;
+    skyImage->GradientBottom = SKY_BOTTOM;
+    skyImage->RaycastTarget = false;
+
+    // Top bar: the title and the diamond counter.
+    RectTransform* top = Node(root, "Top", {0.5f, 1.0f}, {1080, 200}, {0, -110});
+    Text* title = Label(top->GetTransform(), "TUMBLEROO", 84, Color::White(), Text::ALIGN::LEFT, 0);
+    title->GetComponent<RectTransform>()->SizeDelta = {-100, 0};
+    title->ShadowColor = Hex(0x1E0B4A, 0.4f);
+    title->ShadowOffset = {0, -7};
+    RectTransform* counter = Node(top->GetTransform(), "Diamonds", {1.0f, 0.5f}, {280, 100}, {-190, 0});
+    Panel(*counter, Hex(0x2B1A5E, 0.45f), Hex(0x2B1A5E, 0.45f), 50, false);
+    Diamond(counter->GetTransform(), {0.0f, 0.5f}, 50, {58, 0});
+    Label(counter->GetTransform(), "1,250", 50, Color::White(), Text::ALIGN::LEFT)
+        ->GetComponent<RectTransform>()->SetAnchoredPosition({104, 0});
+
+    // HUD sample: a progress bar with three stars, and a score that punches.
+    RectTransform* hud = Node(root, "Hud", {0.5f, 1.0f}, {920, 110}, {0, -265});
+    RectTransform* track = Node(hud->GetTransform(), "Track", {0.5f, 0.5f}, {740, 40}, {-70, 0});
+    Panel(*track, Hex(0x2B1A5E, 0.35f), Hex(0x2B1A5E, 0.35f), 20, false);
+    RectTransform* fillRect = Canvas::CreateNode("Fill", track->GetTransform());
+    fillRect->Stretch(6);
+    Image* fill = Panel(*fillRect, GOLD_TOP, GOLD_BOTTOM, 14, false);
+    auto* bar = track->GetGameObject().AddComponent<ProgressBar>();
+    bar->Fill = fill;
+    bar->SetValue(0.72f);
+    for (int s = 0; s < 3; ++s) {
+        const float at = 0.4f + 0.3f * s;
+        Sprite(track->GetTransform(), SPRITE_STAR, {at, 0.5f}, {82, 82}, {0, 6},
+               at <= bar->GetValue() ? Hex(0xFFE066) : Hex(0xFFFFFF, 0.55f));
+    }
+    RectTransform* score = Node(hud->GetTransform(), "Score", {1.0f, 0.5f}, {140, 90}, {-40, 0});
+    Text* scoreText = Label(score->GetTransform(), "86%", 40, Color::White());
+    scoreText->OutlineWidth = 4;
+    scoreText->OutlineColor = Hex(0x2B1A5E, 0.8f);
+
+    // Tabs.
+    RectTransform* tabs = Node(root, "Tabs", {0.5f, 1.0f}, {760, 100}, {0, -400});
+    Panel(*tabs, Hex(0x2B1A5E, 0.35f), Hex(0x2B1A5E, 0.35f), 50, false);
+    auto* group = tabs->GetGameObject().AddComponent<ToggleGroup>();
+    const char* names[] = {"ALL SONGS", "MY SONGS"};
+    for (int i = 0; i < 2; ++i) {
+        RectTransform* tab = Node(tabs->GetTransform(), "Tab", {0.25f + 0.5f * i, 0.5f}, {370, 88});
+        Image* hit = tab->GetGameObject().AddComponent<Image>();
+        hit->SetAlpha(0.0f);
+        RectTransform* on = Canvas::CreateNode("On", tab->GetTransform());
+        on->Stretch();
+        Panel(*on, Color::White(), Hex(0xEDE6FF), 44, true)->RaycastTarget = false;
+        Label(on->GetTransform(), names[i], 40, SKY_TOP);
+        RectTransform* off = Canvas::CreateNode("Off", tab->GetTransform());
+        off->Stretch();
+        Label(off->GetTransform(), names[i], 40, Hex(0xFFFFFF, 0.75f));
+        auto* toggle = tab->GetGameObject().AddComponent<Toggle>();
+        toggle->OnObject = &on->GetGameObject();
+        toggle->OffObject = &off->GetGameObject();
+        toggle->SetGroup(group);
+    }
+    group->Select(0);
+
+    // The song list.
+    // Between the tabs (460 units from the top) and the bottom bar (250 from the bottom), full width but a margin.
+    RectTransform* viewport = Canvas::CreateNode("List", root);
+    viewport->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    viewport->SizeDelta = {-80, -(460 + 250)};
+    viewport->SetAnchoredPosition({0, (250 - 460) * 0.5f});
+    viewport->GetGameObject().AddComponent<Image>()->SetAlpha(0.0f);
+    viewport->GetGameObject().AddComponent<RectMask>();
+    RectTransform* content = Canvas::CreateNode("Content", viewport->GetTransform());
+    auto* layout = content->GetGameObject().AddComponent<VerticalLayoutGroup>();
+    layout->Spacing = 22;
+    layout->Pad = {14, 14, 16, 30};
+    layout->FitHeight = true;
+    for (int i = 0; i < 20; ++i) BuildCell(content->GetTransform(), i);
+    auto* scroll = viewport->GetGameObject().AddComponent<ScrollView>();
+    scroll->Setup(*viewport, *content);
+    scroll->SetScrollOffset(70);              // one cell half out at the top: the clip shows
+
+    // Bottom bar: shop, play, challenge with its cool-down.
+    RectTransform* bottom = Node(root, "Bottom", {0.5f, 0.0f}, {1080, 230}, {0, 125});
+    Button* shop = Pill(bottom->GetTransform(), {0.5f, 0.5f}, {200, 150}, {-390, 0}, PINK_TOP, PINK_BOTTOM, "");
+    RectTransform* bag = Node(shop->GetTransform(), "Bag", {0.5f, 0.5f}, {70, 58}, {0, -8});
+    Panel(*bag, Color::White(), Hex(0xFFE3EE), 14, false)->RaycastTarget = false;
+    RectTransform* handle = Node(shop->GetTransform(), "Handle", {0.5f, 0.5f}, {40, 40}, {0, 26});
+    Image* ring = Panel(*handle, Hex(0xFFFFFF, 0.0f), Hex(0xFFFFFF, 0.0f), 20, false);
+    ring->OutlineWidth = 8;
+    ring->OutlineColor = Color::White();
+    ring->RaycastTarget = false;
+    RectTransform* badge = Node(shop->GetTransform(), "Badge", {1.0f, 1.0f}, {60, 60}, {-14, -14});
+    Image* badgeImage = badge->GetGameObject().AddComponent<Image>();
+    badgeImage->Shape = Image::SHAPE::CIRCLE;
+    badgeImage->SetColor(Hex(0xFF3B5C));
+    badgeImage->OutlineWidth = 5;
+    badgeImage->OutlineColor = Color::White();
+    Label(badge->GetTransform(), "2", 34, Color::White());
+
+    Button* play = Pill(bottom->GetTransform(), {0.5f, 0.5f}, {440, 170}, {0, 0}, GREEN_TOP, GREEN_BOTTOM, "PLAY", 72);
+    play->GetComponent<RectTransform>()->GetTransform().SetLocalScale({1.04f, 1.04f, 1.0f});
+
+    Button* challenge = Pill(bottom->GetTransform(), {0.5f, 0.5f}, {200, 150}, {390, 0}, GOLD_TOP, GOLD_BOTTOM, "");
+    challenge->Interactable = false;
+    RectTransform* clock = Node(challenge->GetTransform(), "CoolDown", {0.5f, 0.5f}, {96, 96}, {0, 10});
+    Image* dial = clock->GetGameObject().AddComponent<Image>();
+    dial->Shape = Image::SHAPE::CIRCLE;
+    dial->SetColor(Hex(0xFFFFFF, 0.35f));
+    RectTransform* hand = Canvas::CreateNode("Sweep", clock->GetTransform());
+    hand->Stretch();
+    Image* sweep = hand->GetGameObject().AddComponent<Image>();
+    sweep->Shape = Image::SHAPE::CIRCLE;
+    sweep->SetColor(Color::White());
+    sweep->Fill = Image::FILL::RADIAL;
+    sweep->FillAmount = 0.62f;
+    Text* timer = Label(challenge->GetTransform(), "04:12", 30, Color::White());
+    timer->GetComponent<RectTransform>()->Stretch();
+    timer->VAlign = Text::VALIGN::BOTTOM;
+    timer->GetComponent<RectTransform>()->SetAnchoredPosition({0, 10});
+
+    // The popup layer, above everything, with one popup shown.
+    RectTransform* layer = Canvas::CreateNode("Popups", root);
+    layer->Stretch();
+    auto* popups = layer->GetGameObject().AddComponent<PopupDatabase>();
+    popups->Register("GiveUp", [](Popup&, RectTransform& content) {
+        RectTransform* panel = Node(content.GetTransform(), "Panel", {0.5f, 0.5f}, {860, 760}, {0, 40});
+        Panel(*panel, Color::White(), Hex(0xF3EEFF), 64, true)->DropShadow = {Hex(0x12052E, 0.45f), {0, -24}, 48, 0};
+        RectTransform* ribbon = Node(panel->GetTransform(), "Ribbon", {0.5f, 1.0f}, {600, 150}, {0, 0});
+        Image* frame = ribbon->GetGameObject().AddComponent<Image>();
+        frame->Shape = Image::SHAPE::NINE_SLICE;
+        frame->Sprite = SPRITE_FRAME;
+        frame->SliceBorder = glm::vec4(56.0f);
+        frame->SetColor(Color::White());
+        RectTransform* ribbonFill = Canvas::CreateNode("Fill", ribbon->GetTransform());
+        ribbonFill->Stretch(12);
+        Panel(*ribbonFill, GOLD_TOP, GOLD_BOTTOM, 40, false)->RaycastTarget = false;
+        Text* heading = Label(ribbon->GetTransform(), "PAUSED", 76, Color::White());
+        heading->OutlineWidth = 5;
+        heading->OutlineColor = Hex(0xC46A00);
+        // A pause sign: two bars on a violet disc.
+        RectTransform* sign = Node(panel->GetTransform(), "Sign", {0.5f, 1.0f}, {150, 150}, {0, -200});
+        Image* disc = sign->GetGameObject().AddComponent<Image>();
+        disc->Shape = Image::SHAPE::CIRCLE;
+        disc->SetColor(Hex(0x8C6BFF));
+        disc->HasGradient = true;
+        disc->GradientBottom = SKY_TOP;
+        disc->DropShadow = {SHADOW, {0, -8}, 16, 0};
+        for (float x : {-24.0f, 24.0f})
+            Panel(*Node(sign->GetTransform(), "Bar", {0.5f, 0.5f}, {30, 76}, {x, 0}), Color::White(), Color::White(), 10, false)
+                ->RaycastTarget = false;
+        RectTransform* body = Node(panel->GetTransform(), "Body", {0.5f, 0.5f}, {700, 220}, {0, -20});
+        Text* text = Label(body->GetTransform(), "Give up this run? Your diamonds stay yours, but the stars of this song will not count.", 44, INK);
+        text->Wrap = true;
+        text->LineSpacing = 1.25f;
+        Pill(panel->GetTransform(), {0.5f, 0.0f}, {340, 140}, {-190, 130}, PINK_TOP, PINK_BOTTOM, "GIVE UP", 46);
+        Pill(panel->GetTransform(), {0.5f, 0.0f}, {340, 140}, {190, 130}, GREEN_TOP, GREEN_BOTTOM, "RESUME", 46);
+        RectTransform* close = Node(panel->GetTransform(), "Close", {1.0f, 1.0f}, {110, 110}, {-30, -30});
+        Image* closeImage = close->GetGameObject().AddComponent<Image>();
+        closeImage->Shape = Image::SHAPE::CIRCLE;
+        closeImage->SetColor(Hex(0xFF5C7A));
+        closeImage->HasGradient = true;
+        closeImage->GradientBottom = Hex(0xE23A5E);
+        closeImage->OutlineWidth = 6;
+        closeImage->OutlineColor = Color::White();
+        closeImage->DropShadow = {SHADOW, {0, -8}, 14, 0};
+        close->GetGameObject().AddComponent<Button>();
+        for (float angle : {45.0f, -45.0f}) {
+            RectTransform* bar = Node(close->GetTransform(), "X", {0.5f, 0.5f}, {56, 14});
+            bar->SetRotation(angle);
+            Panel(*bar, Color::White(), Color::White(), 7, false)->RaycastTarget = false;
+        }
+    });
+    if (popup) popups->Show("GiveUp");
+}
+
+// [SECTION] Drawing one size
+
+bool Shoot(glm::ivec2 size, const std::string& path, bool popup)
+{
+    Window window;
+    Window::Settings settings;
+    settings.width = size.x;
+    settings.height = size.y;
+    settings.offscreen = true;
+    settings.vsync = false;
+    if (!window.Open(settings)) return false;
+    Font font;
+    const AppFonts::Paths fonts = AppFonts::Find();
+    if (!font.Load(fonts.primary, fonts.fallback)) return false;
+    UiRenderer renderer;
+    if (!renderer.Init(font)) return false;
+    Text::SetMetrics(&renderer);
+    MakeSprites(renderer);
+
+    FrameDriver driver;
+    Tweens::Install(driver);
+    EventSystem::Install(driver);
+    Scene& scene = SceneManager::LoadScene("Gallery");
+    BuildGallery(scene, popup);
+    UiDrawList list;
+    const PixelRect& viewport = window.GameViewport();
+    driver.SetDrawHook([&] {
+        glViewport(0, 0, window.DrawableSize().x, window.DrawableSize().y);
+        glClearColor(0.1f, 0.05f, 0.2f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        list.Clear();
+        Canvas::BuildAll(list);
+        renderer.Draw(list, {viewport.x, viewport.y}, {viewport.width, viewport.height});
+    });
+    driver.RunFrames(30, 1.0f / 60.0f);       // the popup's show has ended
+    const bool written = Screenshot::WritePng(path, window.DrawableSize());
+    std::printf("ui_gallery: %s, %zu draw commands\n", path.c_str(), list.Size());
+    Text::SetMetrics(nullptr);
+    Tweens::Clear();
+    EventSystem::Reset();
+    SceneManager::UnloadAll();
+    return written;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // --menu leaves the popup out, to see the screen under it.
+    const bool popup = !(argc > 2 && std::string(argv[2]) == "--menu");
+    const std::string folder = argc > 1 ? argv[1] : ".";
+    bool ok = true;
+    for (glm::ivec2 size : {glm::ivec2(540, 960), glm::ivec2(1080, 1920)})
+        ok = Shoot(size, folder + "/ui_gallery_" + std::to_string(size.x) + "x" + std::to_string(size.y) + ".png", popup) && ok;
+    return ok ? 0 : 1;
+}

@@ -98,7 +98,10 @@ bool RecordJson::Parse(std::string_view text, Json& out, std::string& error)
         out = Json::parse(text.begin(), text.end());
         return true;
     } catch (const nlohmann::json::exception& e) {
-        error = e.what();
+        // The library's tag ("[json.exception.parse_error.101] ") means nothing to whoever reads the reason.
+        const std::string_view what = e.what();
+        const size_t tag = what.starts_with('[') ? what.find("] ") : std::string_view::npos;
+        error = tag == std::string_view::npos ? what : what.substr(tag + 2);
         return false;
     }
 }

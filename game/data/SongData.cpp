@@ -3,24 +3,21 @@
 #include "engine/Log.h"
 #include "game/data/RecordJson.h"
 
-std::optional<SongData> SongData::FromJson(std::string_view text, std::string_view context)
+std::optional<SongData> SongData::FromJson(std::string_view text, std::string_view context, std::string* why)
 {
+    auto refuse = [context, why](std::string reason) -> std::optional<SongData> {
+        Log::Warning(context, ": ", reason);
+        if (why) *why = std::move(reason);
+        return std::nullopt;
+    };
     RecordJson::Json root;
     std::string error;
-    if (!RecordJson::Parse(text, root, error)) {
-        Log::Warning(context, ": the song list is not JSON: ", error);
-        return std::nullopt;
-    }
-    if (!root.is_object()) {
-        Log::Warning(context, ": the song list should be an object, not ", RecordJson::Describe(root));
-        return std::nullopt;
-    }
+    if (!RecordJson::Parse(text, root, error)) return refuse("the song list is not JSON: " + error);
+    if (!root.is_object()) return refuse("the song list should be an object, not " + RecordJson::Describe(root));
     const auto list = root.find("List");
-    if (list == root.end() || !list->is_array()) {
-        Log::Warning(context, ": the song list has no \"List\" array",
-                     list == root.end() ? std::string() : ", only " + RecordJson::Describe(*list));
-        return std::nullopt;
-    }
+    if (list == root.end() || !list->is_array())
+        return refuse(std::string("the song list has no \"List\" array") +
+                      (list == root.end() ? std::string() : ", only " + RecordJson::Describe(*list)));
     SongData data;
     data.List.reserve(list->size());
     bool clean = true;

@@ -1,6 +1,7 @@
 // FrameLoop — owns the window, the renderer and the frame: RunFrame runs one frame from input to swap through the
 // engine's frame driver, filling its slots with the app's services and drawing, and chooses the frame time (fixed
-// in the demo, measured and clamped otherwise).
+// in the demo, measured and clamped otherwise). When the game cannot start or go on, its frames show the error
+// screen instead, until a key.
 #pragma once
 #include <memory>
 #include <optional>

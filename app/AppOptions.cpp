@@ -8,7 +8,9 @@ namespace {
 
 constexpr const char* ABOUT =
     "Without options the game opens its window and plays the first unlocked song of the catalogue; after a\n"
-    "run it moves on to the next song. Drag left and right to steer the ball; Escape is the back key.\n";
+    "run it moves on to the next song. Drag left and right to steer the ball; Escape is the back key.\n"
+    "When the game cannot start (no song list, no playable song) the window says why and the exit code is 1;\n"
+    "an unknown --song is a usage error (exit 2) that lists the songs there are.\n";
 
 bool ParseSize(std::string_view text, int& width, int& height)
 {
@@ -36,7 +38,8 @@ std::optional<int> AppOptions::Parse(int argc, char** argv)
             {"--song", "ID", "play the catalogue song with this ID", CL::Text(songId)},
             {"--difficulty", "N", "0 (super easy) to 4 (super hard); default: the catalogue's difficulty",
              CL::Number(difficulty, "0 to 4", 0, 4)},
-            {"--ball", "ID", "wear the catalogue ball with this ID (the profile's selection; default: as stored)",
+            {"--ball", "ID", "wear this ball, if the player has unlocked it (it becomes the profile's selection;\n"
+                             "default: as stored)",
              CL::Text(ballId)},
             {"--level", "N", "obstacles as for a player with at least N completed songs (1 jumps, 2 bears,\n"
                              "3 deer, 5 the camera's turn, 6 meteors; default: the profile's count)",
@@ -47,7 +50,10 @@ std::optional<int> AppOptions::Parse(int argc, char** argv)
             CL::Heading("Headless demo"),
             {"--demo", "", "a bot plays one song headless at full speed, then one JSON line is printed:\n"
                            "{\"song\",\"difficulty\",\"result\",\"score\",\"maxCombo\",\"diamonds\",\"livesLeft\",\n"
-                           " \"notes\",\"frames\",\"syncMsMax\"}",
+                           " \"notes\",\"frames\",\"syncMsMax\"}; \"result\" is win or lose. A song that does not load\n"
+                           "prints no line but one 'tumbleroo: ...' line on stderr saying why, and exits 1; SIGINT or\n"
+                           "SIGTERM end it with no line (exit 130 or 143). Without --data-dir or $TUMBLEROO_DATA_DIR\n"
+                           "it plays in a fresh folder removed at exit, never in the player's own profile",
              CL::Flag(demo)},
             {"--realtime", "", "with --demo: play at wall-clock speed through the sound device", CL::Flag(realtime)},
             {"--bot", "KIND", "with --demo: perfect, random or idle (default perfect)",

@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 #include "app/AppFonts.h"
 #include "app/audio/SdlAudioDevice.h"
+#include "app/platform/QuitSignals.h"
 #include "app/render/Screenshot.h"
+#include "engine/CommandLine.h"
 #include "engine/Engine.h"
 #include "engine/JsonValue.h"
+#include "engine/SettingsStore.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/physics/Physics.h"
 #include "engine/web/Web.h"
@@ -18,39 +22,61 @@
 namespace {
 constexpr float MAX_FRAME_TIME = 0.1f;        // a hitch becomes one short step, not a leap
 constexpr float DEMO_FRAME_TIME = 1.0f / 60.0f;
+
+// A player's sentence ("The song list …") inside a command-line message ("tumbleroo: the song list …").
+std::string LowerFirst(std::string text)
+{
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] = static_cast<char>(text[0] - 'A' + 'a');
+    return text;
+}
 }
 
 FrameLoop::FrameLoop(const AppOptions& options) : mOptions(options) {}
 
 FrameLoop::~FrameLoop() = default;
 
-bool FrameLoop::Init()
+std::optional<int> FrameLoop::Init()
 {
+    Random::InitState(mOptions.seed);
+    Application::SetPlaying(true);
+    Application::SetTargetFrameRate(-1);
+    Application::SetVSyncCount(mOptions.vsync && !mOptions.demo ? 1 : 0);
+    OpenAudio();
+    if (!mOptions.benchmarkPath.empty()) mTimes.Reserve(60 * 60 * 10);
+    // The scene needs no window, so what cannot start is known before one opens.
+    const std::optional<GameSession::Failure> failure = mSession.Build(mOptions, mViews, mAudio);
+    mSessionReady = !failure;
+    if (failure && failure->usage) {
+        Release();
+        return CommandLine::ReportUsageError("tumbleroo", failure->Message());
+    }
+    if (failure && mOptions.demo) {
+        Release();
+        std::fprintf(stderr, "tumbleroo: %s\n", LowerFirst(failure->Message()).c_str());
+        return 1;
+    }
+
     Window::Settings settings;
     settings.width = mOptions.width;
     settings.height = mOptions.height;
     settings.offscreen = mOptions.offscreen || mOptions.demo;
     settings.vsync = mOptions.vsync && !mOptions.demo;
-    if (!mWindow.Open(settings)) return false;
-    if (!mRenderer.Init() || !mCanvas.Init() || !mHud.Init()) return false;
+    if (!mWindow.Open(settings) || !mRenderer.Init() || !mCanvas.Init() || !mHud.Init() || !mErrorScreen.Init()) {
+        Release();
+        std::fprintf(stderr, "tumbleroo: the window could not be opened (see the log above)\n");
+        return 1;
+    }
     const AppFonts::Paths fonts = AppFonts::Find();
     mFont.Load(fonts.primary, fonts.fallback);
-    Random::InitState(mOptions.seed);
-    Application::SetPlaying(true);
-    Application::SetTargetFrameRate(-1);
-    Application::SetVSyncCount(mWindow.HasVsync() ? 1 : 0);
-    OpenAudio();
-    if (!mOptions.benchmarkPath.empty()) mTimes.Reserve(60 * 60 * 10);
-    mSessionReady = mSession.Build(mOptions, mViews, mAudio);
-    if (!mSessionReady && mOptions.demo) {
-        std::fprintf(stderr, "tumbleroo: the demo cannot run: the main scene did not build (see the log above)\n");
-        return false;
+    if (failure) {
+        Application::SetVSyncCount(mWindow.HasVsync() ? 1 : 0);   // no session controller to ask for its pacing
+        ShowError(*failure);
     }
     if (InputSource* bot = mSession.GetBotInput()) mInput = bot;
     InstallFrameSlots();
     mClock.Tick();
     mRunning = true;
-    return true;
+    return std::nullopt;
 }
 
 bool FrameLoop::OpenAudio()
@@ -72,7 +98,11 @@ bool FrameLoop::OpenAudio()
     return false;
 }
 
-bool FrameLoop::IsRunning() const { return mRunning && !Application::QuitRequested() && !mSession.IsOver(); }
+bool FrameLoop::IsRunning() const
+{
+    if (!mRunning || Application::QuitRequested() || QuitSignals::Received() != 0) return false;
+    return mShowingError ? !mErrorDismissed : !mSession.IsOver();
+}
 
 float FrameLoop::NextFrameTime()
 {
@@ -91,6 +121,10 @@ float FrameLoop::NextFrameTime()
 // routines → tweens → LateUpdate → destruction → EndLogic → Draw → end-of-frame routines.
 void FrameLoop::RunFrame()
 {
+    if (mShowingError) {
+        RunErrorFrame();                    // no scene runs behind it
+        return;
+    }
     mFrameStart = FrameClock::Now();
     mDriver.RunFrame();                     // the engine's frame, in the order above
     mWindow.Swap();                         // after the end-of-frame routines, as the engine's frame ends there
@@ -123,6 +157,8 @@ void FrameLoop::AdvanceAudio()
 void FrameLoop::EndLogic()
 {
     mSession.AfterFrame(mFrameTime);        // the end of a run leads to the next song (or ends the demo)
+    if (const std::optional<GameSession::Failure>& failure = mSession.GetFailure(); failure && !mOptions.demo)
+        ShowError(*failure);                // from the next frame on
     mViews.Update(Time::UnscaledDeltaTime());
     SettingsStore::FlushDefault();          // settings writes a locked database held back, retried without waiting
     mLogicEnd = FrameClock::Now();
@@ -152,20 +188,52 @@ void FrameLoop::DrawOverlay()
     mViews.SetCanvasScale(scale);
     glViewport(vp.x, vp.y, vp.width, vp.height);
     mCanvas.Begin({static_cast<float>(vp.width), static_cast<float>(vp.height)}, scale);
-    if (mSessionReady) {
-        mHud.SetBall(mSession.GetBallLook());
-        mHud.Draw(mCanvas, mFont, mViews, static_cast<float>(Time::UnscaledTime()));
-    } else {
-        mCanvas.Text(mFont, "TUMBLEROO", {540.0f, 1500.0f}, 130.0f, Color::White(), Canvas2D::ALIGN::CENTER);
-        mCanvas.Text(mFont, "the road is still being built", {540.0f, 1380.0f}, 54.0f, {1, 1, 1, 0.85f},
-                     Canvas2D::ALIGN::CENTER);
-    }
+    mHud.SetBall(mSession.GetBallLook());
+    mHud.Draw(mCanvas, mFont, mViews, static_cast<float>(Time::UnscaledTime()));
     mCanvas.End();
+}
+
+void FrameLoop::ShowError(const GameSession::Failure& failure)
+{
+    if (mShowingError) return;
+    mErrorScreen.Show(failure.what, failure.detail);
+    mShowingError = true;
+    mErrorTime = 0.0f;
+    mSdlInput.TakeAnyPress();               // a key already down before it showed does not count
+}
+
+// The error screen's frame: window events and keys, the screen, the swap. The scene's frame order does not run:
+// there is no session to update.
+void FrameLoop::RunErrorFrame()
+{
+    mFrameStart = FrameClock::Now();
+    InputFrame input;
+    mSdlInput.Poll(input);                  // also the window's close button, which quits
+    if (mSdlInput.TakeAnyPress()) mErrorDismissed = true;
+    mErrorTime += std::min(static_cast<float>(mClock.Tick()), MAX_FRAME_TIME);
+    const glm::ivec2 size = mWindow.DrawableSize();
+    glViewport(0, 0, size.x, size.y);
+    glClearColor(0.10f, 0.06f, 0.24f, 1.0f);     // the border around a 9:16 view, in the screen's darkest tone
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const PixelRect& vp = mWindow.GameViewport();
+    const float scale = mWindow.CanvasScale();
+    if (scale != mLastCanvasScale) {
+        mFont.ClearFaces();
+        mLastCanvasScale = scale;
+    }
+    glViewport(vp.x, vp.y, vp.width, vp.height);
+    mCanvas.Begin({static_cast<float>(vp.width), static_cast<float>(vp.height)}, scale);
+    mErrorScreen.Draw(mCanvas, mFont, mErrorTime);
+    mCanvas.End();
+    TakeScreenshots();
+    mWindow.Swap();
+    Pace();
 }
 
 void FrameLoop::TakeScreenshots()
 {
-    const float songTime = mSessionReady ? mSession.SongTime() : static_cast<float>(Time::UnscaledTime());
+    // On the error screen a shot's time counts from when it showed.
+    const float songTime = mShowingError ? mErrorTime : mSession.SongTime();
     bool pending = false;
     for (AppOptions::Screenshot& shot : mOptions.screenshots) {
         if (shot.at >= 0.0f && songTime >= shot.at) {
@@ -228,15 +296,32 @@ int FrameLoop::Shutdown()
                      s.frames, s.seconds, s.fps, s.p50FrameMs, s.p99FrameMs, s.meanLogicMs, s.p99LogicMs, s.meanRenderMs,
                      s.p99RenderMs);
     }
-    if (mOptions.demo) {
-        if (mSession.IsOver()) PrintDemoResult();
-        else if (!mOptions.quitAfterShots) code = 1;      // interrupted before the run ended
+    if (QuitSignals::Received() != 0) {
+        code = QuitSignals::ExitCode();                    // stopped from outside: no result to report
+    } else if (mShowingError) {
+        code = 1;
+    } else if (mOptions.demo) {
+        if (const std::optional<GameSession::Failure>& failure = mSession.GetFailure()) {
+            std::fprintf(stderr, "tumbleroo: %s\n", LowerFirst(failure->Message()).c_str());
+            code = 1;
+        } else if (mSession.IsOver()) {
+            PrintDemoResult();
+        } else if (!mOptions.quitAfterShots) {
+            code = 1;                                      // interrupted before the run ended
+        }
     }
+    Release();
+    return code;           // the window closes last, with the loop: the GL objects go first, in its context
+}
+
+void FrameLoop::Release()
+{
     Application::SetPlaying(false);
     SceneManager::UnloadAll();
     Routines::Clear();
     Tweens::Clear();
+    // Every change of the profile is written when it is made; closing the store after the scene (whose last
+    // words may still save) checkpoints its log into the database file, so the folder holds one whole file.
+    SettingsStore::Default().Close();
     mSdlAudio.reset();
-    return code;           // the window closes last, with the loop: the GL objects go first, in its context
-
 }

@@ -1,8 +1,10 @@
 // FrameLoop — owns the window, the renderer and the frame: RunFrame runs one frame from input to swap through the
 // engine's frame driver, filling its slots with the app's services and drawing, and chooses the frame time (fixed
-// in the demo, measured and clamped otherwise).
+// in the demo, measured and clamped otherwise). When the game cannot start or go on, its frames show the error
+// screen instead, until a key.
 #pragma once
 #include <memory>
+#include <optional>
 #include <vector>
 #include "app/AppOptions.h"
 #include "app/platform/FrameClock.h"
@@ -13,6 +15,7 @@
 #include "app/render/RenderFrame.h"
 #include "app/render/Renderer.h"
 #include "app/run/AppViews.h"
+#include "app/run/ErrorScreen.h"
 #include "app/run/FrameTimes.h"
 #include "app/run/GameSession.h"
 #include "app/run/HudOverlay.h"
@@ -28,7 +31,9 @@ public:
     explicit FrameLoop(const AppOptions& options);
     ~FrameLoop();
 
-    bool Init();
+    // Nothing when frames should run; otherwise the exit code, after one line on stderr saying why (an unknown
+    // --song is a usage error, before any window; the demo that cannot start is exit 1).
+    std::optional<int> Init();
     bool IsRunning() const;
     void RunFrame();
     int Shutdown();      // the process exit code; the demo prints its line here
@@ -45,7 +50,10 @@ private:
     void DrawOverlay();
     void TakeScreenshots();
     void Pace();
+    void ShowError(const GameSession::Failure& failure);
+    void RunErrorFrame();
     void PrintDemoResult() const;
+    void Release();      // the scene, routines, tweens, the settings store and the sound device, in that order
 
     AppOptions mOptions;
     Window mWindow;
@@ -59,6 +67,7 @@ private:
     SceneView mSceneView;
     AppViews mViews;
     HudOverlay mHud;
+    ErrorScreen mErrorScreen;
     GameSession mSession;
     FrameTimes mTimes;
     std::unique_ptr<NullAudioDevice> mNullAudio;     // the demo at full speed: the frame clock drives it
@@ -72,4 +81,7 @@ private:
     int mSwapInterval = -2;
     bool mRunning = false;
     bool mSessionReady = false;
+    bool mShowingError = false;      // the window shows why the game cannot start or go on, until a key
+    bool mErrorDismissed = false;
+    float mErrorTime = 0.0f;         // real seconds since the error screen showed
 };

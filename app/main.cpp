@@ -1,18 +1,44 @@
 // tumbleroo — the game's executable: parse the command line, open the window (or the headless demo), run frames
-// until the player quits or the demo's song ends.
+// until the player quits, a signal asks to, or the demo's song ends.
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
+#include <string>
 #include "app/AppOptions.h"
 #include "app/FrameLoop.h"
+#include "app/platform/QuitSignals.h"
+#include "app/platform/TempFolder.h"
 #include "engine/DataFolderLock.h"
 #include "engine/Paths.h"
 #include "engine/SettingsStore.h"
 
+namespace {
+
+// The demo plays into a folder of its own unless one is named, so it never changes the player's profile and one
+// seed gives one result run after run.
+bool DemoNeedsOwnFolder(const AppOptions& options)
+{
+    const char* env = std::getenv("TUMBLEROO_DATA_DIR");
+    return options.demo && options.dataDir.empty() && !(env && *env);
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
-    // Init
+    // Init, one step a line: each later step may rely on the ones above it.
     AppOptions options;
     if (std::optional<int> exitCode = options.Parse(argc, argv)) return *exitCode;
+    QuitSignals::Install();                       // before SDL starts, which would take SIGINT and SIGTERM
+    TempFolder demoData;                          // outlives the loop: removed after the store is closed
+    if (DemoNeedsOwnFolder(options)) {
+        std::string why;
+        if (!demoData.Create("tumbleroo-demo-", why)) {
+            std::fprintf(stderr, "tumbleroo: no folder for the demo's data: %s\n", why.c_str());
+            return 1;
+        }
+        options.dataDir = demoData.Path();
+    }
     // An empty folder leaves the choice to the environment and the defaults.
     Paths::SetPersistentDataFolder(options.dataDir);
     Paths::SetAssetsFolder(options.assetsDir);
@@ -23,7 +49,7 @@ int main(int argc, char** argv)
         return 2;
     }
     FrameLoop loop(options);
-    if (!loop.Init()) return 1;
+    if (std::optional<int> exitCode = loop.Init()) return *exitCode;
 
     // Update and Draw: one frame from input to swap per turn
     while (loop.IsRunning()) loop.RunFrame();

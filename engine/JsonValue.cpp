@@ -162,7 +162,10 @@ std::optional<Json> Parse(std::string_view text, std::string& error)
     try {
         return Json::parse(text.begin(), text.end());
     } catch (const nlohmann::json::exception& e) {     // stays here: callers get nothing and the reason
-        error = std::string("is not JSON: ") + e.what();
+        // The library's tag ("[json.exception.parse_error.101] ") means nothing to whoever reads the reason.
+        const std::string_view what = e.what();
+        const size_t tag = what.starts_with('[') ? what.find("] ") : std::string_view::npos;
+        error = "is not JSON: " + std::string(tag == std::string_view::npos ? what : what.substr(tag + 2));
         return std::nullopt;
     }
 }

@@ -23,10 +23,12 @@ void SdlInput::Poll(InputFrame& frame)
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) mWindow.OnResized();
             break;
         case SDL_KEYDOWN:
+            mAnyPress = mAnyPress || !event.key.repeat;
             if (!event.key.repeat && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK))
                 frame.backDown = true;
             break;
         case SDL_MOUSEBUTTONDOWN:
+            mAnyPress = true;
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || mFinger >= 0) break;
             mMouseDown = true;
             Press(frame, {static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
@@ -41,6 +43,7 @@ void SdlInput::Poll(InputFrame& frame)
             Release(frame, {static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
             break;
         case SDL_FINGERDOWN:
+            mAnyPress = true;
             if (mFinger >= 0 || mMouseDown) break;
             mFinger = static_cast<int64_t>(event.tfinger.fingerId);
             Press(frame, glm::vec2(event.tfinger.x, event.tfinger.y) * glm::vec2(mWindow.WindowSize()));
@@ -58,6 +61,13 @@ void SdlInput::Poll(InputFrame& frame)
             break;
         }
     }
+}
+
+bool SdlInput::TakeAnyPress()
+{
+    const bool pressed = mAnyPress;
+    mAnyPress = false;
+    return pressed;
 }
 
 void SdlInput::Press(InputFrame& frame, glm::vec2 windowPoint)

@@ -15,6 +15,8 @@ public:
     void Poll(InputFrame& frame) override;
 
     bool QuitRequested() const { return mQuit; }
+    // Whether a key, a mouse button or a finger went down since the last call: "press any key".
+    bool TakeAnyPress();
 
 private:
     void Press(InputFrame& frame, glm::vec2 windowPoint);
@@ -23,6 +25,7 @@ private:
 
     Window& mWindow;
     bool mQuit = false;
+    bool mAnyPress = false;
     bool mMouseDown = false;
     int64_t mFinger = -1;            // the primary finger while it is down; others are ignored
     bool mReleaseNextFrame = false;  // a tap shorter than a frame still reads as held for one frame

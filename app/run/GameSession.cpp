@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <mutex>
 #include "app/AppOptions.h"
 #include "app/run/AppViews.h"
 #include "engine/Camera.h"
+#include "engine/Files.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
@@ -43,6 +46,12 @@ struct GameSession::Parts {
     std::unique_ptr<ScriptedInput> botInput;
 };
 
+struct GameSession::LoadProblem {
+    std::mutex lock;          // the log's sinks run on whichever thread logs
+    bool watching = false;
+    std::string last;
+};
+
 namespace {
 // The first song the player may play: the catalogue's first unlocked one.
 int FirstUnlocked(const SongMgr& songs)
@@ -53,6 +62,37 @@ int FirstUnlocked(const SongMgr& songs)
         if ((*list)[i] && !(*list)[i]->Locked) return static_cast<int>(i);
     return list->empty() ? -1 : 0;
 }
+
+// Where, as the player can find it whatever folder the game was started from.
+std::string Absolute(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.lexically_normal().string();
+}
+
+bool IsPlayable(const SongInfoPtr& song) { return song && !song->ID.empty() && !song->Path.empty(); }
+
+std::string SongIds(const SongInfoList& list)
+{
+    std::string ids;
+    for (const SongInfoPtr& song : list) {
+        if (!IsPlayable(song)) continue;
+        if (!ids.empty()) ids += ", ";
+        ids += song->ID;
+    }
+    return ids;
+}
+
+// "StreamingAssetLoader: cannot load audio …" reads as "cannot load audio …": the player needs the reason, the
+// log already names the module.
+std::string WithoutModule(std::string_view line)
+{
+    const size_t colon = line.find(": ");
+    if (colon != std::string_view::npos && colon > 0 && line.substr(0, colon).find(' ') == std::string_view::npos)
+        line.remove_prefix(colon + 2);
+    return std::string(line);
+}
 }
 
 GameSession::GameSession() = default;
@@ -60,16 +100,27 @@ GameSession::GameSession() = default;
 GameSession::~GameSession()
 {
     if (mBeatToken) Obstacle::onBeat.Unsubscribe(mBeatToken);
+    if (mLogSink) Log::RemoveSink(mLogSink);
 }
 
-bool GameSession::Build(const AppOptions& options, AppViews& views, const AudioDevice* device)
+std::optional<GameSession::Failure> GameSession::Build(const AppOptions& options, AppViews& views, const AudioDevice* device)
+{
+    mDevice = device;
+    std::optional<Failure> failure = BuildScene(options, views);
+    if (failure && !failure->usage) Log::Error("GameSession: ", failure->Message());   // a usage error has its own line
+    mReady = !failure;
+    return failure;
+}
+
+std::optional<GameSession::Failure> GameSession::BuildScene(const AppOptions& options, AppViews& views)
 {
     mViews = &views;
-    mDevice = device;
     mDemo = options.demo;
     mOnce = options.demo || options.once;
     mDifficulty = options.difficulty;
     mLevel = options.level;
+    const std::string& assets = Paths::AssetsFolder();
+    if (!Files::IsDirectory(assets)) return Failure{"The game's resources folder is missing", Absolute(assets)};
     mScene = std::make_unique<Parts>();
     Config::RemoteDefault = Config::Remote;
 
@@ -89,25 +140,34 @@ bool GameSession::Build(const AppOptions& options, AppViews& views, const AudioD
     s.profile = data->AddComponent<ProfileMgr>();
     s.profile->SongMgr = s.songs;
     s.profile->ShopMgr = s.shop;
+    const std::string songsPath = Absolute(TextResource::PathOf("Songs"));
+    if (const std::string why = Files::WhyUnreadable(songsPath); !why.empty())
+        return Failure{"The song list could not be read", songsPath + ": " + why};
     const std::optional<std::string> catalogue = TextResource::Load("Songs");
-    if (!catalogue || !s.songs->LoadSong(*catalogue)) {
-        Log::Error("GameSession: no song catalogue in ", Paths::AssetsFolder());
-        return false;
-    }
+    std::string why = "it cannot be read";
+    if (!catalogue || !s.songs->LoadSong(*catalogue, false, &why))
+        return Failure{"The song list could not be read", songsPath + ": " + why};
+    const SongInfoList& songs = *s.songs->GetSongs();
+    if (songs.empty()) return Failure{"The song list has no songs", songsPath};
+    if (std::none_of(songs.begin(), songs.end(), IsPlayable))
+        return Failure{"The song list has no song that can be played",
+                       songsPath + ": every song needs an \"ID\" and a \"Path\""};
     s.profile->Init();
     if (!options.ballId.empty()) {
-        if (s.shop->GetBall(options.ballId) && s.shop->GetBall(options.ballId)->ID == options.ballId)
-            s.profile->SetBallID(options.ballId);
-        else
+        const BallShopInfoPtr ball = s.shop->GetBall(options.ballId);
+        if (!ball || ball->ID != options.ballId)
             Log::Warning("GameSession: no ball with the ID '", options.ballId, "' in the ball catalogue; keeping '",
                          s.profile->BallID(), "'");
+        else if (ball->Locked)
+            Log::Warning("GameSession: the ball '", options.ballId, "' is still locked (win it in the shop first); keeping '",
+                         s.profile->BallID(), "'");
+        else
+            s.profile->SetBallID(options.ballId);
     }
 
     // The session controller on the world's session object; its audio source plays the song.
-    if (!world.session || !world.objectMgr || !world.character || !world.camera) {
-        Log::Error("GameSession: the world has no session object, spawner, runner or main camera");
-        return false;
-    }
+    if (!world.session || !world.objectMgr || !world.character || !world.camera)
+        return Failure{"The main scene could not be built", "the world has no session object, spawner, runner or main camera"};
     s.audio = world.mainAudio;
     s.game = world.session->GetComponent<GameMgr>();
     if (!s.game) s.game = world.session->AddComponent<GameMgr>();
@@ -134,20 +194,22 @@ bool GameSession::Build(const AppOptions& options, AppViews& views, const AudioD
 
     // The song: the one asked for, else the first unlocked one.
     mSongIndex = options.songId.empty() ? FirstUnlocked(*s.songs) : s.songs->GetSongIndexById(options.songId);
-    if (!options.songId.empty() && (mSongIndex < 0 || s.songs->GetSong(mSongIndex)->ID != options.songId)) {
-        Log::Error("GameSession: no song with the ID '", options.songId, "' in the catalogue");
-        return false;
-    }
-    if (mSongIndex < 0) {
-        Log::Error("GameSession: the catalogue has no songs");
-        return false;
-    }
+    if (!options.songId.empty() && s.songs->GetSong(mSongIndex)->ID != options.songId)
+        return Failure{"--song " + options.songId + ": there is no such song; the songs are " + SongIds(songs), "", true};
+
+    // A song that does not load says why only in the log: keep its last warning for the player.
+    mLoadProblem = std::make_shared<LoadProblem>();
+    mLogSink = Log::AddSink([problem = mLoadProblem](LogSeverity severity, std::string_view line) {
+        if (severity == LogSeverity::INFO) return;
+        std::lock_guard lock(problem->lock);
+        if (problem->watching) problem->last = line;
+    });
     mBeatToken = Obstacle::onBeat.Subscribe([this](Obstacle& obstacle) { OnBeat(obstacle); });
     StartSong();
-    return true;
+    return std::nullopt;
 }
 
-InputSource* GameSession::GetBotInput() const { return mScene ? mScene->botInput.get() : nullptr; }
+InputSource* GameSession::GetBotInput() const { return mReady ? mScene->botInput.get() : nullptr; }
 
 void GameSession::StartSong()
 {
@@ -165,6 +227,11 @@ void GameSession::StartSong()
     mResult.difficulty = song ? song->Difficulty : 0;
     mSyncCount = 0;
     mSyncSum = 0.0;
+    {
+        std::lock_guard lock(mLoadProblem->lock);
+        mLoadProblem->watching = true;
+        mLoadProblem->last.clear();
+    }
     s.game->SetSongIndex(mSongIndex);
     s.game->SetSongLocation("app");
     s.game->Init();
@@ -187,16 +254,19 @@ void GameSession::OnBeat(Obstacle& obstacle)
 
 void GameSession::AfterFrame(float unscaledDeltaTime)
 {
-    if (!mScene || mOver) return;
+    if (!mReady || mOver) return;
     Parts& s = *mScene;
     if (!IsLoading()) ++mResult.frames;       // the loading's frames depend on the worker, not on the game
     mResult.maxCombo = std::max(mResult.maxCombo, s.game->GetCombo());
     OnEvents();
-    if (s.game->GetState() == GameMgr::STATE::INGAME_LOAD_FAIL && !mRunEnded) {
-        Log::Error("GameSession: the song '", mResult.song, "' did not load");
-        mRunEnded = true;
+    const GameMgr::STATE state = s.game->GetState();
+    if (state == GameMgr::STATE::INGAME_TOUCH_TO_PLAY) {
+        mFailedInARow = 0;
+        std::lock_guard lock(mLoadProblem->lock);
+        mLoadProblem->watching = false;
     }
-    if (!mRunEnded) return;
+    if (state == GameMgr::STATE::INGAME_LOAD_FAIL && !mRunEnded) OnLoadFailed();
+    if (mOver || !mRunEnded) return;
     mResultTime += unscaledDeltaTime;
     if (mOnce) {
         mOver = true;
@@ -207,6 +277,30 @@ void GameSession::AfterFrame(float unscaledDeltaTime)
         mSongIndex = next ? s.songs->GetSongIndexById(next->ID) : 0;
         StartSong();
     }
+}
+
+void GameSession::OnLoadFailed()
+{
+    std::string reason;
+    {
+        std::lock_guard lock(mLoadProblem->lock);
+        reason = WithoutModule(mLoadProblem->last);
+        mLoadProblem->watching = false;
+    }
+    Log::Error("GameSession: the song '", mResult.song, "' did not load");
+    mRunEnded = true;
+    ++mFailedInARow;
+    const size_t songCount = mScene->songs->GetSongs()->size();
+    // The window moves on to the next song; it gives up once every song had its turn and none loaded.
+    if (!mOnce && static_cast<size_t>(mFailedInARow) < songCount) return;
+    const SongInfoPtr song = mScene->songs->GetSong(mSongIndex);
+    const std::string name = "\"" + (song && !song->Name.empty() ? song->Name : mResult.song) + "\"";
+    if (reason.empty()) reason = "the log says more";
+    if (mOnce || songCount == 1)
+        mFailure = Failure{"The song " + name + " could not be loaded", reason};
+    else
+        mFailure = Failure{"None of the " + std::to_string(songCount) + " songs could be loaded", "the last, " + name + ": " + reason};
+    mOver = true;
 }
 
 void GameSession::OnEvents()
@@ -234,14 +328,14 @@ void GameSession::OnEvents()
 
 bool GameSession::IsLoading() const
 {
-    if (!mScene || !mScene->game) return false;
+    if (!mReady) return false;
     const GameMgr::STATE state = mScene->game->GetState();
     return state == GameMgr::STATE::INGAME_INIT_OBJECT || state == GameMgr::STATE::INGAME_LOAD_DATA;
 }
 
 float GameSession::SongTime() const
 {
-    if (!mScene || !mScene->objects) return -1.0f;
+    if (!mReady) return -1.0f;
     const GameMgr::STATE state = mScene->game->GetState();
     if (state != GameMgr::STATE::INGAME_PLAYING && state != GameMgr::STATE::INGAME_LOSE &&
         state != GameMgr::STATE::INGAME_RESULT && state != GameMgr::STATE::INGAME_REWARD)

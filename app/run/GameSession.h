@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 #include "engine/Color.h"
@@ -42,16 +43,30 @@ public:
         double syncMsMean = 0.0;
     };
 
+    // Why the game cannot start or go on, in words for the player: `what` went wrong ("The song list could not be
+    // read") and `detail`, where and why. `usage`: the command line asked for what is not there (an unknown
+    // --song), which is answered like any usage error, before a window opens.
+    struct Failure {
+        std::string what;
+        std::string detail;
+        bool usage = false;
+        std::string Message() const { return detail.empty() ? what : what + ": " + detail; }
+    };
+
     GameSession();
     ~GameSession();
 
-    // False with a log line when the scene cannot be built (no catalogue, no playable song).
-    bool Build(const AppOptions& options, AppViews& views, const AudioDevice* device);
+    // Builds the scene and starts the first song; nothing when it runs, else why not (also logged). It needs no
+    // window, so the app asks before it opens one.
+    std::optional<Failure> Build(const AppOptions& options, AppViews& views, const AudioDevice* device);
     // The bot's input in the demo, or null: the app feeds it to the engine instead of SDL's.
     InputSource* GetBotInput() const;
     // After the frame's scene passes: reacts to the session's events, counts the demo.
     void AfterFrame(float unscaledDeltaTime);
     bool IsOver() const { return mOver; }
+    // Set when the session ended because a song did not load (the demo's or a --once run's only song, or every
+    // song of the list in turn): the run has no result.
+    const std::optional<Failure>& GetFailure() const { return mFailure; }
     const Result& GetResult() const { return mResult; }
     // Seconds of the song clock (negative before the first note's lead-in), or -1 when no run plays.
     float SongTime() const;
@@ -62,7 +77,9 @@ public:
     const BallLook& GetBallLook() const { return *mBallLook; }
 
 private:
+    std::optional<Failure> BuildScene(const AppOptions& options, AppViews& views);
     void StartSong();
+    void OnLoadFailed();
     void ApplyBallSkin();
     void OnBeat(Obstacle& obstacle);
     void OnEvents();
@@ -73,6 +90,7 @@ private:
     const AudioDevice* mDevice = nullptr;
     bool mDemo = false;
     bool mOnce = false;
+    bool mReady = false;              // built: the frame's hooks may reach the scene's parts
     bool mOver = false;
     bool mRunEnded = false;
     float mResultTime = 0.0f;
@@ -84,6 +102,11 @@ private:
     int mSkinStyle = -1;              // the style the runner's mesh was last made for
     int mSyncCount = 0;
     double mSyncSum = 0.0;
+    int mFailedInARow = 0;            // songs that did not load since the last one that did
+    std::optional<Failure> mFailure;
+    int mLogSink = 0;
+    struct LoadProblem;
+    std::shared_ptr<LoadProblem> mLoadProblem;   // the last warning logged while a song loads
     Result mResult;
     std::vector<GameEventKey> mEvents;
 };

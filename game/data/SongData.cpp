@@ -3,24 +3,21 @@
 #include "engine/JsonValue.h"
 #include "engine/Log.h"
 
-std::optional<SongData> SongData::FromJson(std::string_view text, std::string_view context)
+std::optional<SongData> SongData::FromJson(std::string_view text, std::string_view context, std::string* why)
 {
+    auto refuse = [context, why](std::string reason) -> std::optional<SongData> {
+        Log::Warning(context, ": ", reason);
+        if (why) *why = std::move(reason);
+        return std::nullopt;
+    };
     std::string error;
     const std::optional<JsonValue::Json> root = JsonValue::Parse(text, error);
-    if (!root) {
-        Log::Warning(context, ": the song list ", error);
-        return std::nullopt;
-    }
-    if (!root->is_object()) {
-        Log::Warning(context, ": the song list should be an object, not ", JsonValue::Describe(*root));
-        return std::nullopt;
-    }
+    if (!root) return refuse("the song list " + error);
+    if (!root->is_object()) return refuse("the song list should be an object, not " + JsonValue::Describe(*root));
     const auto list = root->find("List");
-    if (list == root->end() || !list->is_array()) {
-        Log::Warning(context, ": the song list has no \"List\" array",
-                     list == root->end() ? std::string() : ", only " + JsonValue::Describe(*list));
-        return std::nullopt;
-    }
+    if (list == root->end() || !list->is_array())
+        return refuse(std::string("the song list has no \"List\" array") +
+                      (list == root->end() ? std::string() : ", only " + JsonValue::Describe(*list)));
     SongData data;
     data.List.reserve(list->size());
     bool clean = true;

@@ -49,9 +49,9 @@ const SongInfoPtr& PickOne(const std::vector<SongInfoPtr>& candidates)
 
 } // namespace
 
-bool SongMgr::LoadSong(std::string_view data, bool standIn)
+bool SongMgr::LoadSong(std::string_view data, bool standIn, std::string* why)
 {
-    std::optional<SongData> live = SongData::FromJson(data, "SongMgr");
+    std::optional<SongData> live = SongData::FromJson(data, "SongMgr", why);
     SongList = std::make_shared<SongInfoList>(live ? std::move(live->List) : SongInfoList{});
     // The reference set: copies of every record, as a second reading of the text would make, minus its log lines.
     SongListDefault = std::make_shared<SongInfoList>();

@@ -9,9 +9,10 @@
 class SongMgr : public Component {
 public:
     // Reads the catalogue text into SongList, and the same records again into SongListDefault: two separate sets. A
-    // text that cannot be read leaves both empty, logs why and answers false. `standIn`: the text is a fallback
-    // for a catalogue that could not be read (the packaged list after an unreadable remote one).
-    bool LoadSong(std::string_view data, bool standIn = false);
+    // text that cannot be read leaves both empty, logs why (and writes it to `why` when given) and answers false.
+    // `standIn`: the text is a fallback for a catalogue that could not be read (the packaged list after an
+    // unreadable remote one).
+    bool LoadSong(std::string_view data, bool standIn = false, std::string* why = nullptr);
     // Whether the list stands in for a catalogue that could not be read: before any text was read, after a failed
     // read, or when loaded as a fallback. The profile then keeps its stored text as it is through start-up.
     bool IsStandIn() const { return mIsStandIn; }

@@ -340,6 +340,14 @@ void GameMgr::EnterLoadData()
         SetState(STATE::INGAME_LOAD_FAIL);
         return;
     }
+    const bool contentSong = !(SongMgr && SongMgr->IsMySong(song->ID));
+    if (contentSong && (song->Difficulty < 0 || song->Difficulty >= static_cast<int>(Difficulty::NUM_TYPE))) {
+        // Known before any download: no content file has notes outside the five bands.
+        Log::Warning("GameMgr: song ", song->ID, " has the difficulty ", song->Difficulty, ", outside 0 to ",
+                     static_cast<int>(Difficulty::NUM_TYPE) - 1);
+        SetState(STATE::INGAME_LOAD_FAIL);
+        return;
+    }
     if (!MainAudio) {
         Log::Error("GameMgr: no audio source on ", GetGameObject().GetName());
         SetState(STATE::INGAME_LOAD_FAIL);

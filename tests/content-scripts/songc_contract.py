@@ -21,7 +21,11 @@ def check(condition, what):
 
 
 def run(tool, *args, env=None):
-    return subprocess.run([tool, *args], capture_output=True, text=True, env=env)
+    # The bound turns a tool that blocks (on a FIFO, say) into a failed check instead of a hung suite.
+    try:
+        return subprocess.run([tool, *args], capture_output=True, text=True, env=env, timeout=30)
+    except subprocess.TimeoutExpired:
+        return subprocess.CompletedProcess([tool, *args], -1, "", f"songc {' '.join(args)} did not end\n(timed out)")
 
 
 def check_failure(result, what, code=1):
@@ -101,6 +105,27 @@ def main():
     result = run(tool, "notes", "--difficulty", "0", str(broken))
     check_failure(result, "notes of a cut MIDI file")
     check("Midi Failed to Load!" in result.stderr, f"the reader's failure is not named: {result.stderr!r}")
+
+    # Inputs that are not regular files are refused unread: a FIFO without a writer would block the reader.
+    fifo = work / "pipe.bin"
+    os.mkfifo(fifo)
+    for args, what in ((["notes", "--difficulty", "0", str(fifo)], "notes of a FIFO"),
+                       (["inspect", str(fifo)], "inspect of a FIFO"),
+                       (["encrypt", str(fifo), str(work / "never.bin")], "encrypting a FIFO"),
+                       (["decrypt", "/dev/zero", str(out)], "decrypting a device"),
+                       (["inspect", str(work)], "inspect of a folder")):
+        result = run(tool, *args)
+        check_failure(result, what)
+        check("not a regular file" in result.stderr or "folder" in result.stderr, f"{what}: no reason in {result.stderr!r}")
+    check(not (work / "never.bin").exists() and not out.exists(), "a refused input wrote an output")
+
+    # An output into a folder that does not exist is an error; songc makes no folders.
+    for args, what in ((["encrypt", str(midi), str(work / "nofolder" / "x.bin")], "encrypt into a missing folder"),
+                       (["decrypt", str(stored), str(work / "nofolder" / "x.mid")], "decrypt into a missing folder")):
+        result = run(tool, *args)
+        check_failure(result, what)
+        check("nofolder" in result.stderr, f"{what}: the folder is not named in {result.stderr!r}")
+    check(not (work / "nofolder").exists(), "songc made a folder for its output")
 
     check(run(tool, "decrypt", str(stored), str(out)).returncode == 0 and out.read_bytes() == small_midi(),
           "decrypt did not give the MIDI file back")

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <new>
 #include <stdexcept>
 #include "engine/Files.h"
@@ -62,14 +63,25 @@ ContentCryptoSettings ToolCryptoSettings()
 
 std::vector<uint8_t> ReadWholeFile(const std::string& path)
 {
-    if (Files::IsDirectory(path)) throw ToolError("cannot read " + path + ": it is a folder");
+    // Looked at before it is opened: opening a FIFO would wait for a writer that may never come.
+    if (const std::string why = Files::WhyUnreadable(path); !why.empty()) throw ToolError("cannot read " + path + ": " + why);
     std::optional<std::vector<uint8_t>> bytes = Files::ReadBytes(path);
     if (!bytes) throw ToolError("cannot read " + path);
     return std::move(*bytes);
 }
 
+void RequireOutputFolder(const std::string& path)
+{
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (folder.empty()) return;   // the working folder
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error))
+        throw ToolError("cannot write " + path + ": there is no folder " + folder.string());
+}
+
 void WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes)
 {
+    RequireOutputFolder(path);
     if (!Files::WriteBytes(path, bytes)) throw ToolError("cannot write " + path);
 }
 

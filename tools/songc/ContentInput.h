@@ -26,7 +26,10 @@ struct LoadedContent {
 // TUMBLEROO_CONTENT_ITERATIONS from the environment replacing its part when set. Values are never printed.
 ContentCryptoSettings ToolCryptoSettings();
 
+// Reads regular files only; anything else (a FIFO, a device, a folder) is refused without being opened.
 std::vector<uint8_t> ReadWholeFile(const std::string& path);
+// The folder an output goes into must exist already: a mistyped path is an error, not a new folder.
+void RequireOutputFolder(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes);  // all or nothing
 
 // `.bin` is a content file and `.mid`/`.midi` a MIDI file; anything else is a MIDI file when it starts "MThd".

@@ -11,155 +11,21 @@
 #include "app/platform/Window.h"
 #include "app/render/Font.h"
 #include "app/render/Screenshot.h"
+#include "app/render/UiIcons.h"
 #include "app/render/UiRenderer.h"
 #include "engine/Engine.h"
+#include "game/screens/Icons.h"
+#include "game/screens/ScreenKit.h"
 
 namespace {
 
-// [SECTION] Palette and sprites
+using namespace ScreenKit;
 
-Color Hex(uint32_t rgb, float a = 1.0f)
-{
-    return {((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f, a};
-}
-
-const Color INK = Hex(0x2B1A5E);
-const Color INK_SOFT = Hex(0x8A7FB0);
-const Color SKY_TOP = Hex(0x5A3CD8);
-const Color SKY_BOTTOM = Hex(0xFF82B2);
-const Color GREEN_TOP = Hex(0x5BE38F), GREEN_BOTTOM = Hex(0x1DB462);
-const Color GOLD_TOP = Hex(0xFFD65A), GOLD_BOTTOM = Hex(0xFF9A1F);
-const Color PINK_TOP = Hex(0xFF7AA8), PINK_BOTTOM = Hex(0xE8467E);
-const Color CYAN = Hex(0x3FDCFF);
-const Color SHADOW = Hex(0x1E0B4A, 0.35f);
-
-enum SPRITE : int { SPRITE_PLAY = 1, SPRITE_STAR, SPRITE_FRAME };
-
-// Coverage of a shape given by its signed distance, 4 x 4 samples per texel: clean edges at every size.
-template <typename Distance> std::vector<uint8_t> Rasterise(int size, Distance distance)
-{
-    std::vector<uint8_t> rgba(static_cast<size_t>(size) * size * 4, 255);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            float cover = 0.0f;
-            for (int sy = 0; sy < 4; ++sy)
-                for (int sx = 0; sx < 4; ++sx) {
-                    const glm::vec2 p{(x + (sx + 0.5f) / 4.0f) / size * 2.0f - 1.0f, (y + (sy + 0.5f) / 4.0f) / size * 2.0f - 1.0f};
-                    cover += distance(p) <= 0.0f ? 1.0f / 16.0f : 0.0f;
-                }
-            rgba[(static_cast<size_t>(y) * size + x) * 4 + 3] = static_cast<uint8_t>(std::lround(cover * 255.0f));
-        }
-    return rgba;
-}
-
-float Cross(glm::vec2 a, glm::vec2 b) { return a.x * b.y - a.y * b.x; }
-
-// Inside a convex or star polygon: by winding; the value's sign is all Rasterise reads.
-float OutsidePolygon(glm::vec2 p, const std::vector<glm::vec2>& poly)
-{
-    int winding = 0;
-    for (size_t i = 0; i < poly.size(); ++i) {
-        const glm::vec2 a = poly[i], b = poly[(i + 1) % poly.size()];
-        if (a.y <= p.y) {
-            if (b.y > p.y && Cross(b - a, p - a) > 0.0f) ++winding;
-        } else if (b.y <= p.y && Cross(b - a, p - a) < 0.0f) {
-            --winding;
-        }
-    }
-    return winding != 0 ? -1.0f : 1.0f;
-}
-
-void MakeSprites(UiRenderer& renderer)
-{
-    const std::vector<glm::vec2> triangle = {{-0.55f, -0.75f}, {0.8f, 0.0f}, {-0.55f, 0.75f}};
-    renderer.SetSprite(SPRITE_PLAY, 96, 96, Rasterise(96, [&](glm::vec2 p) { return OutsidePolygon(p, triangle); }).data());
-    std::vector<glm::vec2> star;
-    for (int i = 0; i < 10; ++i) {
-        const float a = 3.14159265f / 2.0f + i * 3.14159265f / 5.0f;
-        const float r = i % 2 == 0 ? 0.98f : 0.45f;
-        star.push_back({std::cos(a) * r, std::sin(a) * r - 0.06f});
-    }
-    renderer.SetSprite(SPRITE_STAR, 128, 128, Rasterise(128, [&](glm::vec2 p) { return OutsidePolygon(p, star); }).data());
-    // A white frame with round corners and a hollow middle, for the nine-slice ribbon.
-    const int frame = 96;
-    std::vector<uint8_t> pixels = Rasterise(frame, [](glm::vec2 p) {
-        const glm::vec2 q = glm::abs(p) - glm::vec2(1.0f - 0.9f);
-        const float outer = glm::length(glm::max(q, 0.0f)) + std::min(std::max(q.x, q.y), 0.0f) - 0.88f;
-        return outer <= 0.0f && outer > -0.26f ? -1.0f : 1.0f;
-    });
-    renderer.SetSprite(SPRITE_FRAME, frame, frame, pixels.data(), glm::vec4(47.0f));
-}
-
-// [SECTION] Building blocks
-
-RectTransform* Node(Transform& parent, const char* name, glm::vec2 anchor, glm::vec2 size, glm::vec2 position = {0, 0})
-{
-    RectTransform* rect = Canvas::CreateNode(name, parent);
-    rect->Place(anchor, size, position);
-    return rect;
-}
-
-Image* Panel(RectTransform& rect, const Color& top, const Color& bottom, float radius, bool shadow)
-{
-    Image* image = rect.GetGameObject().AddComponent<Image>();
-    image->Shape = Image::SHAPE::ROUNDED_RECT;
-    image->CornerRadius = radius;
-    image->SetColor(top);
-    image->HasGradient = !(top == bottom);
-    image->GradientBottom = bottom;
-    if (shadow) image->DropShadow = {SHADOW, {0.0f, -12.0f}, 22.0f, 0.0f};
-    return image;
-}
-
-Text* Label(Transform& parent, const std::string& value, float size, const Color& color,
-            Text::ALIGN align = Text::ALIGN::CENTER, float inset = 0.0f)
-{
-    RectTransform* rect = Canvas::CreateNode("Label", parent);
-    rect->Stretch(inset);
-    Text* text = rect->GetGameObject().AddComponent<Text>();
-    text->SetText(value);
-    text->FontSize = size;
-    text->SetColor(color);
-    text->Align = align;
-    return text;
-}
-
-Image* Sprite(Transform& parent, int sprite, glm::vec2 anchor, glm::vec2 size, glm::vec2 position, const Color& color)
-{
-    RectTransform* rect = Node(parent, "Icon", anchor, size, position);
-    Image* image = rect->GetGameObject().AddComponent<Image>();
-    image->Shape = Image::SHAPE::SPRITE;
-    image->Sprite = sprite;
-    image->SetColor(color);
-    image->RaycastTarget = false;
-    return image;
-}
-
-Image* Diamond(Transform& parent, glm::vec2 anchor, float size, glm::vec2 position)
-{
-    RectTransform* rect = Node(parent, "Diamond", anchor, {size, size}, position);
-    rect->SetRotation(45.0f);
-    Image* image = Panel(*rect, Hex(0x9BF3FF), CYAN, size * 0.18f, false);
-    image->OutlineWidth = 5.0f;
-    image->OutlineColor = Hex(0xFFFFFF, 0.9f);
-    image->RaycastTarget = false;
-    return image;
-}
-
+// The gallery's pills carry no names: only the screens' buttons are found by name.
 Button* Pill(Transform& parent, glm::vec2 anchor, glm::vec2 size, glm::vec2 position, const Color& top,
              const Color& bottom, const std::string& label, float textSize = 52.0f)
 {
-    RectTransform* rect = Node(parent, "Pill", anchor, size, position);
-    Image* image = Panel(*rect, top, bottom, size.y * 0.5f, true);
-    image->OutlineWidth = 6.0f;
-    image->OutlineColor = Hex(0xFFFFFF, 0.55f);
-    Button* button = rect->GetGameObject().AddComponent<Button>();
-    if (!label.empty()) {
-        Text* text = Label(rect->GetTransform(), label, textSize, Color::White());
-        text->ShadowColor = Hex(0x000000, 0.25f);
-        text->ShadowOffset = {0.0f, -4.0f};
-    }
-    return button;
+    return ScreenKit::Pill(parent, "Pill", anchor, size, position, top, bottom, label, textSize);
 }
 
 // [SECTION] The sample screen
@@ -194,7 +60,7 @@ void BuildCell(Transform& content, int index)
     discImage->GradientBottom = {hues[index % 5].r * 0.8f, hues[index % 5].g * 0.8f, hues[index % 5].b * 0.8f, 1.0f};
     discImage->DropShadow = {Hex(0x1E0B4A, 0.25f), {0, -6}, 10, 0};
     disc->GetGameObject().AddComponent<Button>();
-    Sprite(disc->GetTransform(), SPRITE_PLAY, {0.5f, 0.5f}, {54, 54}, {5, 0}, Color::White());
+    Icon(disc->GetTransform(), ICON_PLAY, {0.5f, 0.5f}, {54, 54}, {5, 0}, Color::White());
 
     RectTransform* texts = Node(cell->GetTransform(), "Texts", {0.0f, 0.5f}, {470, 150}, {190 + 235, 0});
     Text* name = Label(texts->GetTransform(), SONGS[index][0], 46.0f, title, Text::ALIGN::LEFT);
@@ -217,7 +83,7 @@ void BuildCell(Transform& content, int index)
     }
     const int stars = (index * 7) % 4;
     for (int s = 0; s < 3; ++s)
-        Sprite(cell->GetTransform(), SPRITE_STAR, {1.0f, 0.5f}, {58, 58}, {-232.0f + s * 60.0f, 0},
+        Icon(cell->GetTransform(), ICON_STAR, {1.0f, 0.5f}, {58, 58}, {-232.0f + s * 60.0f, 0},
                s < stars ? Hex(0xFFC53D) : (imported ? Hex(0xFFFFFF, 0.35f) : Hex(0xD9D2EF)));
     if (index == 0) {
         RectTransform* tag = Node(cell->GetTransform(), "Tag", {1.0f, 1.0f}, {110, 52}, {-70, -6});
@@ -263,7 +129,7 @@ void BuildGallery(Scene& scene, bool popup)
     bar->SetValue(0.72f);
     for (int s = 0; s < 3; ++s) {
         const float at = 0.4f + 0.3f * s;
-        Sprite(track->GetTransform(), SPRITE_STAR, {at, 0.5f}, {82, 82}, {0, 6},
+        Icon(track->GetTransform(), ICON_STAR, {at, 0.5f}, {82, 82}, {0, 6},
                at <= bar->GetValue() ? Hex(0xFFE066) : Hex(0xFFFFFF, 0.55f));
     }
     RectTransform* score = Node(hud->GetTransform(), "Score", {1.0f, 0.5f}, {140, 90}, {-40, 0});
@@ -361,7 +227,7 @@ void BuildGallery(Scene& scene, bool popup)
         RectTransform* ribbon = Node(panel->GetTransform(), "Ribbon", {0.5f, 1.0f}, {600, 150}, {0, 0});
         Image* frame = ribbon->GetGameObject().AddComponent<Image>();
         frame->Shape = Image::SHAPE::NINE_SLICE;
-        frame->Sprite = SPRITE_FRAME;
+        frame->Sprite = ICON_FRAME;
         frame->SliceBorder = glm::vec4(56.0f);
         frame->SetColor(Color::White());
         RectTransform* ribbonFill = Canvas::CreateNode("Fill", ribbon->GetTransform());
@@ -423,7 +289,7 @@ bool Shoot(glm::ivec2 size, const std::string& path, bool popup)
     UiRenderer renderer;
     if (!renderer.Init(font)) return false;
     Text::SetMetrics(&renderer);
-    MakeSprites(renderer);
+    UiIcons::Register(renderer);
 
     FrameDriver driver;
     Tweens::Install(driver);

@@ -1,0 +1,80 @@
+#include "app/render/UiIcons.h"
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+#include <glm/glm.hpp>
+#include "app/render/UiRenderer.h"
+#include "game/screens/Icons.h"
+
+namespace {
+
+constexpr float PI = 3.14159265f;
+
+// Coverage of a shape given by its signed distance (negative inside) over [-1, 1]², as white RGBA rows.
+template <typename Distance> std::vector<uint8_t> Rasterise(int size, Distance distance)
+{
+    std::vector<uint8_t> rgba(static_cast<size_t>(size) * size * 4, 255);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float cover = 0.0f;
+            for (int sy = 0; sy < 4; ++sy)
+                for (int sx = 0; sx < 4; ++sx) {
+                    const glm::vec2 p{(x + (sx + 0.5f) / 4.0f) / size * 2.0f - 1.0f,
+                                      (y + (sy + 0.5f) / 4.0f) / size * 2.0f - 1.0f};
+                    cover += distance(p) <= 0.0f ? 1.0f / 16.0f : 0.0f;
+                }
+            rgba[(static_cast<size_t>(y) * size + x) * 4 + 3] = static_cast<uint8_t>(std::lround(cover * 255.0f));
+        }
+    return rgba;
+}
+
+float Cross(glm::vec2 a, glm::vec2 b) { return a.x * b.y - a.y * b.x; }
+
+// Inside a convex or star polygon, by winding; only the sign is read.
+float OutsidePolygon(glm::vec2 p, const std::vector<glm::vec2>& poly)
+{
+    int winding = 0;
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const glm::vec2 a = poly[i], b = poly[(i + 1) % poly.size()];
+        if (a.y <= p.y) {
+            if (b.y > p.y && Cross(b - a, p - a) > 0.0f) ++winding;
+        } else if (b.y <= p.y && Cross(b - a, p - a) < 0.0f) {
+            --winding;
+        }
+    }
+    return winding != 0 ? -1.0f : 1.0f;
+}
+
+void Polygon(UiRenderer& renderer, int icon, int size, const std::vector<glm::vec2>& poly)
+{
+    renderer.SetSprite(icon, size, size, Rasterise(size, [&](glm::vec2 p) { return OutsidePolygon(p, poly); }).data());
+}
+
+} // namespace
+
+namespace UiIcons {
+
+void Register(UiRenderer& renderer)
+{
+    Polygon(renderer, ICON_PLAY, 96, {{-0.55f, -0.75f}, {0.8f, 0.0f}, {-0.55f, 0.75f}});
+
+    std::vector<glm::vec2> star;
+    for (int i = 0; i < 10; ++i) {
+        const float a = PI / 2.0f + i * PI / 5.0f;
+        const float r = i % 2 == 0 ? 0.98f : 0.45f;
+        star.push_back({std::cos(a) * r, std::sin(a) * r - 0.06f});
+    }
+    Polygon(renderer, ICON_STAR, 128, star);
+
+    // A white frame with round corners and a hollow middle: the nine-slice keeps its 47-texel border.
+    const int frame = 96;
+    const std::vector<uint8_t> pixels = Rasterise(frame, [](glm::vec2 p) {
+        const glm::vec2 q = glm::abs(p) - glm::vec2(1.0f - 0.9f);
+        const float outer = glm::length(glm::max(q, 0.0f)) + std::min(std::max(q.x, q.y), 0.0f) - 0.88f;
+        return outer <= 0.0f && outer > -0.26f ? -1.0f : 1.0f;
+    });
+    renderer.SetSprite(ICON_FRAME, frame, frame, pixels.data(), glm::vec4(47.0f));
+}
+
+} // namespace UiIcons

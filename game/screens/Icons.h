@@ -1,0 +1,11 @@
+// Icons — the sprite ids of the screens' icons. The app rasterises each one into the UI renderer at start
+// (app/render/UiIcons); headless, an id is only a number on an Image.
+#pragma once
+
+enum ICON : int {
+    ICON_NONE = 0,
+    ICON_PLAY,            // a right-pointing triangle
+    ICON_STAR,            // a five-point star
+    ICON_FRAME,           // a white rounded frame with a hollow middle, for nine-slice ribbons
+    ICON_COUNT            // new icons go above this line and get a shape in app/render/UiIcons.cpp
+};

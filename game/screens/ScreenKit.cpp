@@ -1,0 +1,131 @@
+#include "game/screens/ScreenKit.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/screens/Icons.h"
+
+namespace ScreenKit {
+
+Color Hex(uint32_t rgb, float alpha)
+{
+    return {((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f, alpha};
+}
+
+RectTransform* Node(Transform& parent, const char* name, glm::vec2 anchor, glm::vec2 size, glm::vec2 position)
+{
+    RectTransform* rect = Canvas::CreateNode(name, parent);
+    rect->Place(anchor, size, position);
+    return rect;
+}
+
+Image* Panel(RectTransform& rect, const Color& top, const Color& bottom, float radius, bool shadow)
+{
+    Image* image = rect.GetGameObject().AddComponent<Image>();
+    image->Shape = Image::SHAPE::ROUNDED_RECT;
+    image->CornerRadius = radius;
+    image->SetColor(top);
+    image->HasGradient = !(top == bottom);
+    image->GradientBottom = bottom;
+    if (shadow) image->DropShadow = {SHADOW, {0.0f, -12.0f}, 22.0f, 0.0f};
+    return image;
+}
+
+Text* Label(Transform& parent, const std::string& value, float size, const Color& color, Text::ALIGN align, float inset)
+{
+    RectTransform* rect = Canvas::CreateNode("Label", parent);
+    rect->Stretch(inset);
+    Text* text = rect->GetGameObject().AddComponent<Text>();
+    text->SetText(value);
+    text->FontSize = size;
+    text->SetColor(color);
+    text->Align = align;
+    return text;
+}
+
+Image* Icon(Transform& parent, int icon, glm::vec2 anchor, glm::vec2 size, glm::vec2 position, const Color& color)
+{
+    RectTransform* rect = Node(parent, "Icon", anchor, size, position);
+    Image* image = rect->GetGameObject().AddComponent<Image>();
+    image->Shape = Image::SHAPE::SPRITE;
+    image->Sprite = icon;
+    image->SetColor(color);
+    image->RaycastTarget = false;
+    return image;
+}
+
+Image* Diamond(Transform& parent, glm::vec2 anchor, float size, glm::vec2 position)
+{
+    RectTransform* rect = Node(parent, "Diamond", anchor, {size, size}, position);
+    rect->SetRotation(45.0f);
+    Image* image = Panel(*rect, Hex(0x9BF3FF), CYAN, size * 0.18f, false);
+    image->OutlineWidth = 5.0f;
+    image->OutlineColor = Hex(0xFFFFFF, 0.9f);
+    image->RaycastTarget = false;
+    return image;
+}
+
+Button* Pill(Transform& parent, const char* name, glm::vec2 anchor, glm::vec2 size, glm::vec2 position,
+             const Color& top, const Color& bottom, const std::string& label, float textSize)
+{
+    RectTransform* rect = Node(parent, name, anchor, size, position);
+    Image* image = Panel(*rect, top, bottom, size.y * 0.5f, true);
+    image->OutlineWidth = 6.0f;
+    image->OutlineColor = Hex(0xFFFFFF, 0.55f);
+    Button* button = rect->GetGameObject().AddComponent<Button>();
+    if (!label.empty()) {
+        Text* text = Label(rect->GetTransform(), label, textSize, Color::White());
+        text->ShadowColor = Hex(0x000000, 0.25f);
+        text->ShadowOffset = {0.0f, -4.0f};
+    }
+    return button;
+}
+
+Button* RoundButton(Transform& parent, const char* name, glm::vec2 anchor, float diameter, glm::vec2 position,
+                    const Color& top, const Color& bottom)
+{
+    RectTransform* rect = Node(parent, name, anchor, {diameter, diameter}, position);
+    Image* image = rect->GetGameObject().AddComponent<Image>();
+    image->Shape = Image::SHAPE::CIRCLE;
+    image->SetColor(top);
+    image->HasGradient = !(top == bottom);
+    image->GradientBottom = bottom;
+    image->OutlineWidth = 6.0f;
+    image->OutlineColor = Color::White();
+    image->DropShadow = {SHADOW, {0, -8}, 14, 0};
+    return rect->GetGameObject().AddComponent<Button>();
+}
+
+Button* CloseButton(Transform& parent, glm::vec2 anchor, glm::vec2 position)
+{
+    Button* button = RoundButton(parent, "Close", anchor, 110.0f, position, CORAL_TOP, CORAL_BOTTOM);
+    for (float angle : {45.0f, -45.0f}) {
+        RectTransform* bar = Node(button->GetTransform(), "X", {0.5f, 0.5f}, {56, 14});
+        bar->SetRotation(angle);
+        Panel(*bar, Color::White(), Color::White(), 7, false)->RaycastTarget = false;
+    }
+    return button;
+}
+
+RectTransform* PopupPanel(Transform& parent, glm::vec2 size, const std::string& title)
+{
+    RectTransform* panel = Node(parent, "Panel", {0.5f, 0.5f}, size, {0, 40});
+    Panel(*panel, Color::White(), Hex(0xF3EEFF), 64, true)->DropShadow = {Hex(0x12052E, 0.45f), {0, -24}, 48, 0};
+    RectTransform* ribbon = Node(panel->GetTransform(), "Ribbon", {0.5f, 1.0f}, {600, 150}, {0, 0});
+    Image* frame = ribbon->GetGameObject().AddComponent<Image>();
+    frame->Shape = Image::SHAPE::NINE_SLICE;
+    frame->Sprite = ICON_FRAME;
+    frame->SliceBorder = glm::vec4(56.0f);
+    frame->SetColor(Color::White());
+    frame->RaycastTarget = false;
+    RectTransform* ribbonFill = Canvas::CreateNode("Fill", ribbon->GetTransform());
+    ribbonFill->Stretch(12);
+    Panel(*ribbonFill, GOLD_TOP, GOLD_BOTTOM, 40, false)->RaycastTarget = false;
+    Text* heading = Label(ribbon->GetTransform(), title, 76, Color::White());
+    heading->OutlineWidth = 5;
+    heading->OutlineColor = Hex(0xC46A00);
+    return panel;
+}
+
+} // namespace ScreenKit

@@ -60,3 +60,15 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const
     return {(ndc.x + 1.0f) * 0.5f * static_cast<float>(Screen::Width()),
             (ndc.y + 1.0f) * 0.5f * static_cast<float>(Screen::Height()), view.z};
 }
+
+void Camera::PreRender() const
+{
+    for (const auto& c : GetGameObject().GetAllComponents())
+        if (c->IsEnabled()) c->OnPreRender();
+}
+
+void Camera::PostRender() const
+{
+    for (const auto& c : GetGameObject().GetAllComponents())
+        if (c->IsEnabled()) c->OnPostRender();
+}

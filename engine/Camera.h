@@ -29,6 +29,12 @@ public:
     // x, y in pixels; z is the distance in front of the camera (negative behind it).
     glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
 
+    // The app brackets what it gathers or draws for this camera with these: the enabled components on the
+    // camera's object hear OnPreRender and OnPostRender, so one can change a scene-wide setting (the fog) for
+    // this camera alone.
+    void PreRender() const;
+    void PostRender() const;
+
 private:
     static inline Camera* sCachedMain = nullptr;
 };

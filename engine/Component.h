@@ -29,6 +29,9 @@ public:
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
+    // Around the drawing of a camera, on the components of that camera's object (Camera::PreRender/PostRender).
+    virtual void OnPreRender() {}
+    virtual void OnPostRender() {}
 
     GameObject& GetGameObject() const { return *mGameObject; }
     Transform& GetTransform() const;

@@ -54,8 +54,10 @@ struct RenderFrame {
 
     Camera camera;
     Backdrop backdrop;
-    // The background layer, seen by its own camera without fog, before the world.
+    // The background layer, seen by its own camera, before the world; its fog is the scene's setting as it
+    // stood while that camera was gathered (the camera's own components may switch it off).
     Camera backdropCamera;
+    bool backdropFog = false;
     std::vector<Mesh> backdropMeshes;
     std::vector<Billboard> backdropParticles;
     // The key light, as seen by a camera looking down +z; SceneView turns it with the camera's heading, so the
@@ -67,7 +69,7 @@ struct RenderFrame {
     glm::vec3 groundAmbient{0.22f, 0.17f, 0.22f};
     glm::vec3 fogColor{0.95f, 0.5f, 0.55f};
     glm::vec2 fogRange{28.0f, 72.0f};
-    bool fog = true;
+    bool fog = true;                    // the scene's fog setting while the main camera was gathered
     float time = 0.0f;
 
     std::vector<Mesh> meshes;

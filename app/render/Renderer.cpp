@@ -81,8 +81,8 @@ void Renderer::Draw(const RenderFrame& frame, const PixelRect& viewport, glm::iv
     if (!frame.backdropMeshes.empty() || !frame.backdropParticles.empty()) {
         // The background layer's own camera, squeezed onto the far plane: behind every part of the world.
         glDepthRangef(1.0f, 1.0f);
-        DrawMeshes(frame.backdropMeshes, frame, frame.backdropCamera, false, PASS::ALL);
-        DrawBillboards(frame.backdropParticles, frame, frame.backdropCamera, false);
+        DrawMeshes(frame.backdropMeshes, frame, frame.backdropCamera, frame.backdropFog, PASS::ALL);
+        DrawBillboards(frame.backdropParticles, frame, frame.backdropCamera, frame.backdropFog);
         glDepthRangef(0.0f, 1.0f);
     }
     DrawMeshes(frame.meshes, frame, frame.camera, frame.fog, PASS::TRANSPARENT);

@@ -27,7 +27,7 @@ public:
     void LoadingHideLoadingError() override { mLoadError = false; }
     void IngameSetScore(int score) override { mScore = score; }
     void IngameSetCombo(int combo) override;
-    void IngameInitLife(std::string_view ballId) override { mBallId = ballId; }
+    void IngameInitLife(const BallSprite& ballSprite) override { mBallSprite = ballSprite; }
     void IngameSetLife(int count) override { mLives = count; }
     void IngameSetProgress(float value) override;
     int IngameGetStars() const override { return mStars; }
@@ -53,7 +53,7 @@ public:
     float mComboPunch = 0.0f;          // seconds since the combo word last changed
     int mLives = 0;
     int mMaxLives = 0;
-    std::string mBallId;
+    BallSprite mBallSprite;            // the life row's picture (HudOverlay paints the ball's look itself)
     float mProgress = 0.0f;
     int mStars = 0;
     float mStarFlash[STAR_COUNT] = {};  // seconds since each star was earned, or < 0

@@ -153,6 +153,9 @@ std::optional<GameSession::Failure> GameSession::BuildScene(const AppOptions& op
         return Failure{"The song list has no song that can be played",
                        songsPath + ": every song needs an \"ID\" and a \"Path\""};
     s.profile->Init();
+    // The balls' pictures by position in the ball list, named after each ball, for the life row and the popups.
+    if (const BallShopInfoListPtr& balls = s.shop->GetBalls())
+        for (const BallShopInfoPtr& ball : *balls) s.shop->BallSprites.push_back("ball_" + ball->ID);
     if (!options.ballId.empty()) {
         const BallShopInfoPtr ball = s.shop->GetBall(options.ballId);
         if (!ball || ball->ID != options.ballId)
@@ -184,6 +187,8 @@ std::optional<GameSession::Failure> GameSession::BuildScene(const AppOptions& op
     s.game->MainAudio = s.audio;
     if (s.objects) s.objects->MainAudio = s.audio;
     s.game->SetViews(&views);
+    // A difficulty from the command line is this run of the game's choice: the catalogue and the profile keep theirs.
+    if (mDifficulty >= 0) s.game->SetDifficultyOverride(static_cast<Difficulty>(mDifficulty));
     StreamingAssetLoader::Instance();
     if (options.demo) {
         const RunnerBot::MODE mode = RunnerBot::ParseMode(options.bot).value_or(RunnerBot::MODE::PERFECT);
@@ -215,8 +220,6 @@ void GameSession::StartSong()
 {
     Parts& s = *mScene;
     const SongInfoPtr song = s.songs->GetSong(mSongIndex);
-    // A difficulty from the command line replaces the catalogue's for this run of the game only.
-    if (mDifficulty >= 0 && song) song->Difficulty = mDifficulty;
     if (s.background && song) s.background->ShowForSong(song->Background);
     ApplyBallSkin();
     mRunEnded = false;
@@ -224,7 +227,7 @@ void GameSession::StartSong()
     mViews->ClearRun();
     mResult = {};
     mResult.song = song ? song->ID : std::string();
-    mResult.difficulty = song ? song->Difficulty : 0;
+    mResult.difficulty = song ? static_cast<int>(s.game->GetRunDifficulty(*song)) : 0;
     mSyncCount = 0;
     mSyncSum = 0.0;
     {

@@ -9,6 +9,7 @@
 #include "engine/Time.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
 #include "game/world/Background.h"
 
 namespace {
@@ -149,7 +150,18 @@ void SceneView::Gather(RenderFrame& frame)
         const glm::vec3 key = RenderFrame::KEY_LIGHT;
         frame.lightDirection = {c * key.x + s * key.z, key.y, -s * key.x + c * key.z};
     }
-    if (backdropCamera) frame.backdropCamera = CameraOf(*backdropCamera);
+    // Each camera's fog is the scene's setting as its own components leave it while it is being gathered.
+    if (main) main->PreRender();
+    frame.fog = RenderSettings::Fog;
+    if (main) main->PostRender();
+    frame.fogRange = {RenderSettings::FogStart, RenderSettings::FogEnd};
+    frame.backdropFog = false;
+    if (backdropCamera) {
+        backdropCamera->PreRender();
+        frame.backdropCamera = CameraOf(*backdropCamera);
+        frame.backdropFog = RenderSettings::Fog;
+        backdropCamera->PostRender();
+    }
 
     // Without a backdrop object in the scene the sky still shows, unadjusted.
     frame.backdrop.visible = true;

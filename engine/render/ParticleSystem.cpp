@@ -93,10 +93,7 @@ void ParticleSystem::Simulate(float dt)
         p.velocity += Gravity * dt;
         if (Drag > 0.0f) p.velocity *= std::max(0.0f, 1.0f - Drag * dt);
         p.position += p.velocity * dt;
-        const float k = std::min(p.age / p.lifetime, 1.0f);
-        p.size = p.startSize * (1.0f + (EndSizeScale - 1.0f) * k);
-        p.color = {StartColor.r + (EndColor.r - StartColor.r) * k, StartColor.g + (EndColor.g - StartColor.g) * k,
-                   StartColor.b + (EndColor.b - StartColor.b) * k, StartColor.a + (EndColor.a - StartColor.a) * k};
+        Shade(p);
     }
     std::erase_if(mParticles, [](const Particle& p) { return p.age >= p.lifetime; });
 
@@ -114,4 +111,19 @@ void ParticleSystem::Simulate(float dt)
             mPlaying = false;
         }
     }
+}
+
+void ParticleSystem::SetParticles(std::span<const Particle> particles)
+{
+    const size_t count = std::min(particles.size(), static_cast<size_t>(std::max(MaxParticles, 0)));
+    mParticles.assign(particles.begin(), particles.begin() + static_cast<std::ptrdiff_t>(count));
+    for (Particle& p : mParticles) Shade(p);
+}
+
+void ParticleSystem::Shade(Particle& p) const
+{
+    const float k = std::min(p.age / p.lifetime, 1.0f);
+    p.size = p.startSize * (1.0f + (EndSizeScale - 1.0f) * k);
+    p.color = {StartColor.r + (EndColor.r - StartColor.r) * k, StartColor.g + (EndColor.g - StartColor.g) * k,
+               StartColor.b + (EndColor.b - StartColor.b) * k, StartColor.a + (EndColor.a - StartColor.a) * k};
 }

@@ -55,10 +55,15 @@ public:
 
     std::span<const Particle> GetParticles() const { return mParticles; }
     std::span<Particle> GetParticles() { return mParticles; }       // an effect may rescale startSize
+    // Replaces the live particles with `particles` (at most MaxParticles of them): an effect writes back a copy
+    // it read earlier. Size and colour are worked out again from each one's age and start size, so a changed
+    // start size shows this frame. Within MaxParticles nothing is allocated.
+    void SetParticles(std::span<const Particle> particles);
     size_t GetParticleCount() const { return mParticles.size(); }
 
 private:
     float Random01();
+    void Shade(Particle& p) const;       // size and colour from age, start size and the system's curves
     glm::vec3 RandomDirection();
 
     std::vector<Particle> mParticles;

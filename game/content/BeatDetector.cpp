@@ -61,8 +61,8 @@ void BeatDetector::GenerateNotes(AudioClipPtr audioClip, const std::string& song
     const bool cacheable = IsPlainFileName(songId);
     if (!cacheable) Log::Warning("BeatDetector: song id '", songId, "' cannot name a cache file; analysing without one");
     if (cacheable && Files::Exists(GetPath(songId))) {
+        Log::Info("BeatDetector load notes from save file");
         if (std::optional<std::vector<NoteData>> notes = GetNotesFromLocalFile(songId)) {
-            Log::Info("BeatDetector load notes from save file");
             if (callback) callback(std::move(notes));
             return;
         }

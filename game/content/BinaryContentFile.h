@@ -43,7 +43,8 @@ public:
 
     static uint8_t GetChannel(uint8_t statusbyte) { return statusbyte & 0x0F; }
     // One variable-length quantity of at most four bytes; throws ContentError "Invalid Var Int" when a fifth
-    // would be needed, and when the bytes end first.
+    // would be needed, and "Event runs past the end of its track" when the bytes end first (a cut quantity is
+    // an event that overruns its chunk, not an over-long one).
     static uint32_t ReadDeltaTime(std::span<const uint8_t> data, size_t currentIndex, int& numOfBytes);
 
     uint32_t BPM = DEFAULT_BPM;

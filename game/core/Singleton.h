@@ -8,11 +8,14 @@
 //                       No duplicate check.
 //   LazySingleton<T>    not a component: made with its default constructor on first access.
 //   RecordedInstance<T> a scene component recording itself when created (the first wins, a later one destroys
-//                       itself); Instance() logs an error and answers none when nothing is recorded.
+//                       itself); Instance() logs an error and answers none when nothing is recorded. A class
+//                       gives the error its own text with `static constexpr std::string_view NO_INSTANCE_LOG`;
+//                       without one the line is "<Class>: no instance recorded".
 //
 // Components deriving from the scene forms that override Awake or OnDestroy must call the base's.
 #pragma once
 #include <string>
+#include <string_view>
 #include "engine/Application.h"
 #include "engine/Component.h"
 #include "engine/Log.h"
@@ -97,7 +100,10 @@ class RecordedInstance : public Component {
 public:
     static T* Instance()
     {
-        if (!sInstance) Log::Error(TypeName<T>(), ": no instance recorded");
+        if (!sInstance) {
+            if constexpr (requires { std::string_view(T::NO_INSTANCE_LOG); }) Log::Error(T::NO_INSTANCE_LOG);
+            else Log::Error(TypeName<T>(), ": no instance recorded");
+        }
         return sInstance;
     }
     static bool HasInstance() { return sInstance != nullptr; }

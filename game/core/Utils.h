@@ -13,8 +13,8 @@ public:
     static float MoveToTarget(float value, float valueTarget, float speed, float dt);
 
     // The x at which the main camera's ray through the screen point (pixels, origin bottom left) meets the plane
-    // z = world z of `transform`: the runner's steering target. 0 when there is no camera or the ray runs
-    // parallel to the plane.
+    // z = world z of `transform`: the runner's steering target. 0 when there is no camera; a ray parallel to the
+    // plane never meets it and answers its origin's x, so the steering keeps a finite target.
     static float GetXByInputPosition(const Transform& transform, glm::vec2 inputPosition);
 
     // One-dimensional Bezier curve over the control values array[i1] ... array[i2], by recursive de Casteljau

@@ -61,14 +61,11 @@ void GameMgr::Update()
 {
     const float dt = Time::DeltaTime();
     switch (mState) {
-    case STATE::INGAME_INIT_OBJECT:
-        // Set-up and loading happen on consecutive frames, whoever called Init during this one.
-        if (Time::FrameCount() > mStateFrame) SetState(STATE::INGAME_LOAD_DATA);
-        break;
+    case STATE::INGAME_INIT_OBJECT: SetState(STATE::INGAME_LOAD_DATA); break;
     case STATE::INGAME_TOUCH_TO_PLAY:
-        // A held touch, not a fresh press: the finger that is already down starts the run on the next frame.
-        if (Time::FrameCount() > mStateFrame && !IsTutorial() && !mIsGamePause && Input::GetMouseButton(0))
-            SetState(STATE::INGAME_PLAYING);
+        // A held touch, not a fresh press: the loads answer after the frame's updates, so a finger that is
+        // already down starts the run on the frame after touch-to-play began.
+        if (!IsTutorial() && !mIsGamePause && Input::GetMouseButton(0)) SetState(STATE::INGAME_PLAYING);
         break;
     case STATE::INGAME_PLAYING:
     case STATE::INGAME_LOSE:
@@ -222,7 +219,6 @@ void GameMgr::ApplyDifficult()
 void GameMgr::SetState(STATE state)
 {
     mState = state;
-    mStateFrame = Time::FrameCount();
     switch (state) {
     case STATE::NULL_: break;
     case STATE::INGAME_INIT_OBJECT: EnterInitObject(); break;
@@ -254,7 +250,7 @@ void GameMgr::EnterInitObject()
     ObjectMgr->Reset();
     MainCharacter->Init();
     mLife = Config::Remote.Life.Max;
-    mViews->IngameInitLife(ProfileMgr ? std::string_view(ProfileMgr->BallID()) : std::string_view(ShopMgr::DEFAULT_BALL_ID));
+    mViews->IngameInitLife(GetSelectedBallSprite());
     mViews->IngameSetLife(mLife);
     mIsFirstInitObject = false;
     mIsRewardOpen = false;
@@ -404,7 +400,7 @@ void GameMgr::OnAudioLoaded(AudioClipPtr clip, uint64_t loadId)
             done);
     } else {
         StreamingAssetLoader::Instance()->LoadNolvariContentFile(
-            song->Path + ".bin", AUDIO_FOLDER, static_cast<Difficulty>(song->Difficulty),
+            song->Path + ".bin", AUDIO_FOLDER, GetRunDifficulty(*song),
             [this, alive, loadId](float) {
                 // The level phase always reads 100 %, whatever the download reports.
                 if (!alive.expired() && loadId == mLoadId) mViews->LoadingSetProgressInfo("Loading level", 1.0f);
@@ -423,7 +419,7 @@ void GameMgr::OnNotesLoaded(const std::vector<NoteData>* notes, uint64_t loadId)
     }
     if (notes->empty()) {
         // Nothing would ever reach the runner, so the song could never end: treat it as content that failed.
-        Log::Warning("GameMgr: song ", song->ID, " has no notes at difficulty ", song->Difficulty);
+        Log::Warning("GameMgr: song ", song->ID, " has no notes at difficulty ", static_cast<int>(GetRunDifficulty(*song)));
         SetState(STATE::INGAME_LOAD_FAIL);
         return;
     }
@@ -666,8 +662,13 @@ std::string GameMgr::GetNotificationSong() const
     return song ? song->Name : std::string();
 }
 
+Difficulty GameMgr::GetRunDifficulty(const SongInfo& song) const
+{
+    return mDifficultyOverride.value_or(static_cast<Difficulty>(song.Difficulty));
+}
+
 void GameMgr::CreateSongList(const SongInfoListPtr& songs) { mViews->MainMenuCreateSongList(songs); }
-void GameMgr::CreateShopItem() { mViews->ShopCreateItems(); }
+void GameMgr::CreateShopItem() { mViews->ShopCreateItems(ShopMgr ? ShopMgr->GetBalls() : nullptr); }
 void GameMgr::DeleteSong() { mViews->MainMenuDeleteSong(); }
 void GameMgr::ShowChallenge() { mViews->ShowPopup("Challenge"); }
 void GameMgr::OpenGameSetting() { mViews->OpenGameSetting(); }
@@ -685,9 +686,15 @@ void GameMgr::Share()
     mViews->ShareResult();
 }
 
+BallSprite GameMgr::GetSelectedBallSprite() const
+{
+    if (!ShopMgr) return {};
+    return ShopMgr->GetBallSprite(ProfileMgr ? std::string_view(ProfileMgr->BallID()) : ShopMgr::DEFAULT_BALL_ID);
+}
+
 void GameMgr::ShowPlayWithNewBall()
 {
-    mViews->ShowNewBallPopup(ProfileMgr ? std::string_view(ProfileMgr->BallID()) : std::string_view(ShopMgr::DEFAULT_BALL_ID));
+    mViews->ShowNewBallPopup(GetSelectedBallSprite());
 }
 
 // [SECTION] Seams

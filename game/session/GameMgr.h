@@ -4,12 +4,15 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 #include "engine/audio/AudioClip.h"
+#include "game/content/Difficulty.h"
 #include "game/content/NoteData.h"
 #include "game/core/Singleton.h"
+#include "game/data/ShopMgr.h"
 #include "game/data/SongInfo.h"
 #include "game/session/IAdPacing.h"
 #include "game/session/IChallenges.h"
@@ -76,6 +79,10 @@ public:
     void SetSongLocation(std::string_view location) { mSongLocation = location; }
     int GetLastSongIndex() const;
     std::string GetNotificationSong() const;
+    // A content difficulty that this session's runs load instead of each song's own (a player's one-off choice,
+    // such as the command line's). The song records, and so the saved profile, keep the catalogue's value.
+    void SetDifficultyOverride(std::optional<Difficulty> difficulty) { mDifficultyOverride = difficulty; }
+    Difficulty GetRunDifficulty(const SongInfo& song) const;
 
     // [SECTION] Menu forwarding
     void CreateSongList(const SongInfoListPtr& songs);
@@ -152,6 +159,7 @@ private:
     void ResetRun();                 // counters of a fresh run, shared by Init and Retry
     void ResetHud();
     void LookAtTarget();
+    BallSprite GetSelectedBallSprite() const;        // the profile's ball's picture, for the life row and popups
     void UpdateBackKey();
     void Subscribe();
     void Unsubscribe();
@@ -161,6 +169,7 @@ private:
     STATE mState = STATE::NULL_;
     int32_t mSongIndex = 0;
     std::string mSongLocation;
+    std::optional<Difficulty> mDifficultyOverride;
     int32_t mNoteStartIndex = 0;
     float mPercentCompleted = 0.0f;
     int32_t mScore = 0;
@@ -182,7 +191,6 @@ private:
     // Guards. A pass is one trip through INGAME_INIT_OBJECT: a start, a retry or a continue.
     uint64_t mRunId = 0;                              // the pass an end-of-song fade belongs to
     uint64_t mLoadId = 0;                             // the load an answer belongs to
-    int64_t mStateFrame = 0;                          // frame the current state was entered on
     bool mIsSongEndHandled = false;                   // this pass took the last note's GameComplete
     bool mIsRunBooked = false;                        // this pass stored its diamonds and progress
 

@@ -7,6 +7,8 @@
 #include <glm/glm.hpp>
 #include "engine/ui/GameEventBus.h"
 #include "engine/ui/GameEventKey.h"
+#include "game/data/BallShopInfo.h"
+#include "game/data/ShopMgr.h"
 #include "game/data/SongInfo.h"
 
 class IGameViews {
@@ -30,7 +32,7 @@ public:
     // In-game HUD.
     virtual void IngameSetScore(int /*score*/) {}
     virtual void IngameSetCombo(int /*combo*/) {}              // 0 clears the combo word
-    virtual void IngameInitLife(std::string_view /*ballId*/) {} // the life row, skinned with that ball's sprite
+    virtual void IngameInitLife(const BallSprite& /*ballSprite*/) {}   // the life row, skinned with that sprite
     virtual void IngameSetLife(int /*count*/) {}
     virtual void IngameSetProgress(float /*value*/) {}         // 0 also clears the stars
     virtual int IngameGetStars() const { return 0; }
@@ -51,7 +53,7 @@ public:
     virtual void MainMenuRefreshSongProgressInfo(int /*index*/) {}
     virtual void MainMenuCreateSongList(const SongInfoListPtr& /*songs*/) {}
     virtual void MainMenuDeleteSong() {}
-    virtual void ShopCreateItems() {}                         // the grid of the ball catalogue
+    virtual void ShopCreateItems(const BallShopInfoListPtr& /*balls*/) {}   // the grid, one cell per ball
     virtual bool IsShopActive() const { return false; }
     virtual bool IsMainMenuActive() const { return false; }
 
@@ -60,7 +62,7 @@ public:
     virtual bool IsAnyPopupVisible() const { return false; }
     // Hides the last shown popup when it is marked to hide on the back key.
     virtual void HideLastPopupOnBack() {}
-    virtual void ShowNewBallPopup(std::string_view /*ballId*/) {}
+    virtual void ShowNewBallPopup(const BallSprite& /*ballSprite*/) {}      // the won ball, now selected
 
     // Device services reached from the menus.
     virtual void OpenGameSetting() {}                         // the operating system's settings page of the app

@@ -59,6 +59,7 @@ void Background::DoPraticleZoom(float strength)
     if (mParticleSystem) {
         const size_t max = static_cast<size_t>(std::max(mParticleSystem->MaxParticles, 0));
         if (mParticles.capacity() < max) mParticles.reserve(max);
+        if (mParticlesSize.capacity() < max) mParticlesSize.reserve(max);
         const std::span<const ParticleSystem::Particle> live = std::as_const(*mParticleSystem).GetParticles();
         mParticles.assign(live.begin(), live.end());
         for (const ParticleSystem::Particle& p : mParticles) mParticlesSize.push_back(p.startSize);
@@ -79,14 +80,13 @@ void Background::StepZoom()
     const float extra = std::max((mParticleZoomStrength - Config::Remote.Difficult.BallFlyTimeMin) * 0.5f, 0.0f);
     const float left = mParticleZoomTimer->GetTimePercent();
     if (mParticleSystem) {
-        // The start size is what the system scales by its size-over-life curve. Particles born or gone since
-        // the zoom began are left as the system has them.
-        const std::span<ParticleSystem::Particle> live = mParticleSystem->GetParticles();
-        const size_t n = std::min(live.size(), mParticlesSize.size());
-        for (size_t k = 0; k < n; ++k) {
+        // The particles as they were when the zoom began are written back each frame with the swollen size, so
+        // the field holds still while it pulses; the start size is what the system scales over a life.
+        for (size_t k = 0; k < mParticles.size(); ++k) {
             const float size = mParticlesSize[k];
-            live[k].startSize = finished ? size : size + (extra + ZOOM_GROWTH * size) * left;
+            mParticles[k].startSize = finished ? size : size + (extra + ZOOM_GROWTH * size) * left;
         }
+        mParticleSystem->SetParticles(mParticles);
     }
     mZoomLeft = finished ? 0.0f : left;
     if (finished) mParticleZoomTimer.reset();
@@ -129,7 +129,6 @@ void Background::ChangeTheme(const glm::vec3& hsv)
         return Color{v.x, v.y, v.z, v.w};
     };
     auto write = [material](const Color& c) { material->SetVector(HSVA_ADJUST, {c.r, c.g, c.b, c.a}); };
-    Tweens::Kill(material);
     // The stars darken, take the new hue while dark, then brighten into the new theme.
     Tweens::To(read, write, Color{now.x, now.y, DARK_VALUE, 0.0f}, THEME_FADE_TIME)
         .SetEase(Ease::IN_SINE)

@@ -9,6 +9,7 @@
 #include "game/world/Background.h"
 #include "game/world/BackgroundBeat.h"
 #include "game/world/Dog.h"
+#include "game/world/OverrideFog.h"
 
 namespace {
 GameObject* Make(Scene& scene, const char* name, Transform* parent, const glm::vec3& localPosition)
@@ -57,6 +58,7 @@ BackgroundBuilder::Built BackgroundBuilder::Build(Scene& scene)
     GameObject* cameraObject = Make(scene, "BGCamera", nullptr, ORIGIN);
     built.camera = cameraObject->AddComponent<Camera>();
     built.camera->FieldOfView = 60.0f;
+    cameraObject->AddComponent<OverrideFog>();     // the sky and its motes are never fogged
 
     GameObject* root = Make(scene, "Background", nullptr, ORIGIN);
     const MeshPtr quad = Quad();

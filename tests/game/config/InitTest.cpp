@@ -37,12 +37,17 @@ struct MenuViews : IGameViews {
     SongInfoListPtr songList;
     int songListsBuilt = 0;
     int shopsBuilt = 0;
+    BallShopInfoListPtr shopBalls;
     void MainMenuCreateSongList(const SongInfoListPtr& songs) override
     {
         songList = songs;
         ++songListsBuilt;
     }
-    void ShopCreateItems() override { ++shopsBuilt; }
+    void ShopCreateItems(const BallShopInfoListPtr& balls) override
+    {
+        shopBalls = balls;
+        ++shopsBuilt;
+    }
 };
 
 std::vector<std::string> Ids(const SongInfoList& songs)
@@ -168,6 +173,8 @@ protected:
         EXPECT_EQ(mViews.songList, mSongs->GetSongs());
         EXPECT_EQ(mViews.songListsBuilt, 1);
         EXPECT_EQ(mViews.shopsBuilt, 1);
+        ASSERT_NE(mViews.shopBalls, nullptr);
+        EXPECT_EQ(mViews.shopBalls, mShop->GetBalls());                   // the grid shows the shared ball list
         EXPECT_EQ(mProfile->ImportSongFree(), Config::Remote.General.UseImportSongFreeTrial);
         EXPECT_EQ(Config::Remote, Config::RemoteDefault);
         EXPECT_TRUE(mStore.HasKey("profiles"));

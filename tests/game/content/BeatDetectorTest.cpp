@@ -253,6 +253,11 @@ TEST_F(BeatDetectorTest, CacheThatIsNotNumbersIsAnalysedAgainAndReplaced)
     ASSERT_TRUE(result.notes);
     EXPECT_EQ(Times(*result.notes), (std::vector<float>{1.5f}));
     EXPECT_EQ(CacheText(), "1.5,");
+    // The log tells the whole story in order: the file was tried, it was bad, the song was analysed.
+    ASSERT_EQ(mLog.size(), 3u);
+    EXPECT_EQ(mLog[0], "BeatDetector load notes from save file");
+    EXPECT_NE(mLog[1].find("is not a list of times"), std::string::npos);
+    EXPECT_EQ(mLog[2], "BeatDetector load notes by Analyze");
 }
 
 TEST_F(BeatDetectorTest, SecondAnalysisReplacesTheFirstCaller)

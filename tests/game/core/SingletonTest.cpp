@@ -1,4 +1,6 @@
 #include <atomic>
+#include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 #include "common/EngineFixture.h"
@@ -10,6 +12,9 @@ namespace {
 struct Keeper : Singleton<Keeper> {};
 struct Service : SingletonMono<Service> {};
 struct Ad : RecordedInstance<Ad> {};
+struct Tracker : RecordedInstance<Tracker> {
+    static constexpr std::string_view NO_INSTANCE_LOG = "Tracker instance is null, is this an error?";
+};
 struct Plain { int value = 7; };
 
 class SingletonTest : public EngineFixture {
@@ -68,6 +73,25 @@ TEST_F(SingletonTest, SingletonMonoCreatesABracketedObjectAndAnswersNoneWhenNotR
     SceneManager::LoadScene("Next");
     mDriver.RunFrame(0.016f);
     EXPECT_EQ(Service::Instance(), service);
+}
+
+TEST_F(SingletonTest, AMissingRecordedInstanceLogsOneErrorInItsClassesWords)
+{
+    struct Case { const char* name; std::function<void()> ask; const char* line; };
+    const Case CASES[] = {
+        {"its own text", [] { EXPECT_EQ(Tracker::Instance(), nullptr); }, "Tracker instance is null, is this an error?"},
+        {"the generic text", [] { EXPECT_EQ(Ad::Instance(), nullptr); }, "Ad: no instance recorded"},
+    };
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::pair<LogSeverity, std::string>> lines;
+        const int sink = Log::AddSink([&lines](LogSeverity severity, std::string_view line) { lines.emplace_back(severity, line); });
+        c.ask();
+        Log::RemoveSink(sink);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].first, LogSeverity::ERROR);
+        EXPECT_EQ(lines[0].second, c.line);
+    }
 }
 
 TEST_F(SingletonTest, RecordedInstanceKeepsTheFirstAndLazySingletonIsMadeOnce)

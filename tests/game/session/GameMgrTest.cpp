@@ -1,5 +1,6 @@
 #include "game/session/GameMgr.h"
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/GameEventBus.h"
 #include "game/session/SessionFixture.h"
@@ -45,6 +46,49 @@ TEST_F(GameMgrTest, LoadsOnTheNextFrameAndAHeldTouchStartsTheRunOnTheFrameAfterT
     EXPECT_EQ(mWorld.objectMgr->GetState(), ObjectMgr::STATE::ACTIVE);
     EXPECT_EQ(mProfile->LastSongId(), "song");
     EXPECT_EQ(mProfile->LuckyEventStartSongCount(), 1);
+}
+
+TEST_F(GameMgrTest, AnUpdateInTheFrameAStateBeganMovesOnAtOnce)
+{
+    mInput.SetDriver([](const InputFrame&) { return ScriptedInput::Step{true, {540.0f, 600.0f}, false}; });
+    Select(SONG);
+    mGame->Update();                // the frame Init was called in: loading starts now
+    EXPECT_EQ(mGame->GetState(), STATE::INGAME_LOAD_DATA);
+    ASSERT_TRUE(RunUntilState(STATE::INGAME_TOUCH_TO_PLAY));
+    mGame->Update();                // the frame the notes arrived in: the finger already down starts the run
+    EXPECT_EQ(mGame->GetState(), STATE::INGAME_PLAYING);
+}
+
+TEST_F(GameMgrTest, ADifficultyOverrideLoadsItsBandAndLeavesTheSongAndTheSavedProfileAlone)
+{
+    mGame->SetDifficultyOverride(Difficulty::Easy);
+    Select(EMPTY_CHART);            // its chart has notes for Easy only
+    ASSERT_TRUE(RunUntilState(STATE::INGAME_TOUCH_TO_PLAY));
+    EXPECT_EQ(mWorld.objectMgr->GetNotes().size(), 2u);
+    EXPECT_EQ(Song(EMPTY_CHART).Difficulty, 0);
+    const nlohmann::json saved = nlohmann::json::parse(mStore.GetString("profiles"));
+    for (const nlohmann::json& song : saved.at("Songs")) {
+        SCOPED_TRACE(song.at("ID").get<std::string>());
+        EXPECT_EQ(song.at("Difficulty").get<int>(), 0);
+    }
+
+    mGame->SetDifficultyOverride(std::nullopt);
+    Select(EMPTY_CHART);            // the song's own band: nothing to play
+    EXPECT_TRUE(RunUntilState(STATE::INGAME_LOAD_FAIL));
+}
+
+TEST_F(GameMgrTest, TheLifeRowAndTheNewBallPopupShowTheSelectedBallsSprite)
+{
+    struct Case { const char* ballId; const char* sprite; };
+    for (const Case& c : {Case{"normal", "ball_normal"}, Case{"red", "ball_red"}}) {
+        SCOPED_TRACE(c.ballId);
+        mProfile->SetBallID(c.ballId);
+        Select(SONG);
+        EXPECT_EQ(mViews.lifeSprite, c.sprite);
+        mGame->ShowPlayWithNewBall();
+        EXPECT_EQ(mViews.newBallSprite, c.sprite);
+        mGame->Home("Test");
+    }
 }
 
 TEST_F(GameMgrTest, NoTouchStartsTheRunWhilePausedOrInTheTutorial)

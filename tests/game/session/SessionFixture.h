@@ -44,7 +44,7 @@ protected:
         Paths::SetAssetsFolder(mAssets.Path());
         Paths::SetPersistentDataFolder(mData.Path());
         std::filesystem::create_directories(mAssets.File("Audios"));
-        ASSERT_TRUE(Files::WriteText(mAssets.File("BallShop.json"), R"({"Balls":[{"ID":"normal","Style":0,"Locked":false}]})"));
+        ASSERT_TRUE(Files::WriteText(mAssets.File("BallShop.json"), R"({"Balls":[{"ID":"normal","Style":0,"Locked":false},{"ID":"red","Style":1,"Locked":true}]})"));
         WriteAudio("song");
         WriteAudio("nochart");
         WriteAudio("empty");
@@ -66,6 +66,7 @@ protected:
         mProfile->ShopMgr = mShop;
         mProfile->SetSettingsStore(&mStore);
         mProfile->Init();
+        mShop->BallSprites = {"ball_normal", "ball_red"};
 
         mGame = GameMgr::Instance();
         ASSERT_NE(mGame, nullptr);

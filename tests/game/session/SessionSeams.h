@@ -26,6 +26,7 @@ public:
     int popupsHiddenOnBack = 0;
     int youWinDiamond = -1, youWinScore = -1;
     float youLosePercent = -1.0f;
+    BallSprite lifeSprite, newBallSprite;
 
     void SendGameEvent(GameEventKey key) override
     {
@@ -37,6 +38,7 @@ public:
     void LoadingShowLoadingError() override { ++loadingErrors; }
     void IngameSetScore(int score) override { hudScore = score; }
     void IngameSetCombo(int combo) override { hudCombo = combo; }
+    void IngameInitLife(const BallSprite& ballSprite) override { lifeSprite = ballSprite; }
     void IngameSetLife(int count) override { hudLife = count; }
     void IngameSetProgress(float value) override { hudProgress = value; }
     int IngameGetStars() const override { return stars; }
@@ -54,6 +56,7 @@ public:
     void ShowPopup(std::string_view name) override { popups.emplace_back(name); }
     bool IsAnyPopupVisible() const override { return popupVisible; }
     void HideLastPopupOnBack() override { ++popupsHiddenOnBack; }
+    void ShowNewBallPopup(const BallSprite& ballSprite) override { newBallSprite = ballSprite; }
 };
 
 class TestAds : public IAdPacing {

@@ -4,11 +4,13 @@
 #include "common/EngineFixture.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/tween/Tweens.h"
 #include "game/config/Config.h"
 #include "game/world/Background.h"
 #include "game/world/BackgroundBeat.h"
 #include "game/world/BackgroundBuilder.h"
+#include "game/world/OverrideFog.h"
 
 namespace {
 class BackgroundTest : public EngineFixture {
@@ -100,6 +102,20 @@ TEST_F(BackgroundTest, FullBackdropRecoloursAtOnceThenFadesThroughDarkEveryTenSe
     EXPECT_NEAR(Adjust().z, second.z, 1e-4f);
 }
 
+TEST_F(BackgroundTest, AThemeChangeLeavesTheStarMaterialsOtherTweensRunning)
+{
+    Material* material = &mBackground->mStars->GetMaterial();
+    float other = 0.0f;
+    Tweens::To([&other] { return other; }, [&other](float v) { other = v; }, 1.0f, 30.0f).SetTarget(material);
+    for (int i = 0; i < 210; ++i) {     // 10.5 s: the theme timer runs out and the fade begins
+        mBackground->UpdateThemes();
+        mDriver.RunFrame(0.05f);
+    }
+    const float before = other;
+    mDriver.RunFrame(0.05f);
+    EXPECT_GT(other, before);
+}
+
 TEST_F(BackgroundTest, ThemesStandStillWhileThePictureIsShown)
 {
     mBackground->SetBackground(2);
@@ -137,4 +153,42 @@ TEST_F(BackgroundTest, ZoomSwellsParticlesAndGivesTheirSizeBack)
         EXPECT_EQ(mBackground->GetZoomLeft(), 0.0f);
         EXPECT_NEAR(std::as_const(*particles).GetParticles()[0].startSize, size, 1e-5f);
     }
+}
+
+TEST_F(BackgroundTest, ZoomWritesTheFieldAsItBeganBackUntilItEnds)
+{
+    ParticleSystem* particles = mBackground->mParticleSystem;
+    mDriver.RunFrame(0.02f);
+    ASSERT_GT(particles->GetParticleCount(), 0u);
+    const ParticleSystem::Particle start = std::as_const(*particles).GetParticles()[0];
+    const size_t count = particles->GetParticleCount();
+    mBackground->DoPraticleZoom(Config::Remote.Difficult.BallFlyTimeMin);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        mDriver.RunFrame(0.02f);
+        const ParticleSystem::Particle& now = std::as_const(*particles).GetParticles()[0];
+        EXPECT_EQ(now.position, start.position);             // the field holds still while it pulses
+        EXPECT_EQ(now.age, start.age);
+        EXPECT_GT(now.size, start.size);                     // and the swell shows in the drawn size at once
+        EXPECT_EQ(particles->GetParticleCount(), count);     // as many as when the zoom began
+    }
+    for (int i = 0; i < 12 && mBackground->IsZooming(); ++i) mDriver.RunFrame(0.02f);
+    ASSERT_FALSE(mBackground->IsZooming());
+    EXPECT_EQ(std::as_const(*particles).GetParticles()[0].size, start.size);
+    mDriver.RunFrame(0.02f);
+    EXPECT_NE(std::as_const(*particles).GetParticles()[0].position, start.position);   // and then moves on
+}
+
+TEST_F(BackgroundTest, TheBackgroundCameraDrawsWithoutFogAndGivesTheSettingBack)
+{
+    const bool saved = RenderSettings::Fog;
+    for (const bool fog : {true, false}) {
+        SCOPED_TRACE(fog ? "fog on" : "fog off");
+        RenderSettings::Fog = fog;
+        mBuilt.camera->PreRender();
+        EXPECT_FALSE(RenderSettings::Fog);
+        mBuilt.camera->PostRender();
+        EXPECT_EQ(RenderSettings::Fog, fog);
+    }
+    RenderSettings::Fog = saved;
 }

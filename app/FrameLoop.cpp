@@ -161,6 +161,7 @@ void FrameLoop::EndLogic()
         ShowError(*failure);                // from the next frame on
     mViews.Update(Time::UnscaledDeltaTime());
     SettingsStore::FlushDefault();          // settings writes a locked database held back, retried without waiting
+    mNotices.Poll(mOptions.demo);           // saved data kept aside or not being saved: the player is told once
     mLogicEnd = FrameClock::Now();
 }
 
@@ -190,6 +191,7 @@ void FrameLoop::DrawOverlay()
     mCanvas.Begin({static_cast<float>(vp.width), static_cast<float>(vp.height)}, scale);
     mHud.SetBall(mSession.GetBallLook());
     mHud.Draw(mCanvas, mFont, mViews, static_cast<float>(Time::UnscaledTime()));
+    mNotices.Draw(mCanvas, mFont, Time::UnscaledDeltaTime());
     mCanvas.End();
 }
 

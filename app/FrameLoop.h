@@ -19,6 +19,7 @@
 #include "app/run/FrameTimes.h"
 #include "app/run/GameSession.h"
 #include "app/run/HudOverlay.h"
+#include "app/run/NoticeBanner.h"
 #include "app/run/SceneView.h"
 #include "engine/FrameDriver.h"
 
@@ -67,6 +68,7 @@ private:
     SceneView mSceneView;
     AppViews mViews;
     HudOverlay mHud;
+    NoticeBanner mNotices;                  // the settings store's word to the player
     ErrorScreen mErrorScreen;
     GameSession mSession;
     FrameTimes mTimes;

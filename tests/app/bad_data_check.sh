@@ -130,6 +130,19 @@ PY
     fi
 done
 
+# A settings file that is not a database: the game keeps it aside, starts a fresh one, plays, and tells the player
+# once (the demo on stderr); the window shows it as a banner over the game.
+data="$work/broken-store"
+mkdir -p "$data"
+printf 'not a database at all' >"$data/settings.db"
+out=$(timeout 120 "$game" --demo --bot idle --song "$song" --assets-dir "$one" --data-dir "$data" 2>"$work/err"); code=$?
+told=$(grep -c '^tumbleroo: Your saved data could not be read' "$work/err")
+if [ "$code" -ne 0 ] || [ -z "$out" ] || [ "$told" -ne 1 ] || ! ls "$data"/settings.db.broken-* >/dev/null 2>&1; then
+    fail "broken store: exit $code, stdout '$out', told $told times, folder: $(ls "$data")"
+else
+    echo "ok (broken store): kept aside, played, told once: $(grep '^tumbleroo: Your saved' "$work/err")"
+fi
+
 # Without --data-dir the demo plays in a folder of its own: the same seed prints the same line twice, and the
 # player's folder (here $XDG_DATA_HOME) is never made.
 export XDG_DATA_HOME="$work/player-home"

@@ -222,20 +222,7 @@ void BuildGallery(Scene& scene, bool popup)
     layer->Stretch();
     auto* popups = layer->GetGameObject().AddComponent<PopupDatabase>();
     popups->Register("GiveUp", [](Popup&, RectTransform& content) {
-        RectTransform* panel = Node(content.GetTransform(), "Panel", {0.5f, 0.5f}, {860, 760}, {0, 40});
-        Panel(*panel, Color::White(), Hex(0xF3EEFF), 64, true)->DropShadow = {Hex(0x12052E, 0.45f), {0, -24}, 48, 0};
-        RectTransform* ribbon = Node(panel->GetTransform(), "Ribbon", {0.5f, 1.0f}, {600, 150}, {0, 0});
-        Image* frame = ribbon->GetGameObject().AddComponent<Image>();
-        frame->Shape = Image::SHAPE::NINE_SLICE;
-        frame->Sprite = ICON_FRAME;
-        frame->SliceBorder = glm::vec4(56.0f);
-        frame->SetColor(Color::White());
-        RectTransform* ribbonFill = Canvas::CreateNode("Fill", ribbon->GetTransform());
-        ribbonFill->Stretch(12);
-        Panel(*ribbonFill, GOLD_TOP, GOLD_BOTTOM, 40, false)->RaycastTarget = false;
-        Text* heading = Label(ribbon->GetTransform(), "PAUSED", 76, Color::White());
-        heading->OutlineWidth = 5;
-        heading->OutlineColor = Hex(0xC46A00);
+        RectTransform* panel = PopupPanel(content.GetTransform(), {860, 760}, "PAUSED");
         // A pause sign: two bars on a violet disc.
         RectTransform* sign = Node(panel->GetTransform(), "Sign", {0.5f, 1.0f}, {150, 150}, {0, -200});
         Image* disc = sign->GetGameObject().AddComponent<Image>();
@@ -253,21 +240,7 @@ void BuildGallery(Scene& scene, bool popup)
         text->LineSpacing = 1.25f;
         Pill(panel->GetTransform(), {0.5f, 0.0f}, {340, 140}, {-190, 130}, PINK_TOP, PINK_BOTTOM, "GIVE UP", 46);
         Pill(panel->GetTransform(), {0.5f, 0.0f}, {340, 140}, {190, 130}, GREEN_TOP, GREEN_BOTTOM, "RESUME", 46);
-        RectTransform* close = Node(panel->GetTransform(), "Close", {1.0f, 1.0f}, {110, 110}, {-30, -30});
-        Image* closeImage = close->GetGameObject().AddComponent<Image>();
-        closeImage->Shape = Image::SHAPE::CIRCLE;
-        closeImage->SetColor(Hex(0xFF5C7A));
-        closeImage->HasGradient = true;
-        closeImage->GradientBottom = Hex(0xE23A5E);
-        closeImage->OutlineWidth = 6;
-        closeImage->OutlineColor = Color::White();
-        closeImage->DropShadow = {SHADOW, {0, -8}, 14, 0};
-        close->GetGameObject().AddComponent<Button>();
-        for (float angle : {45.0f, -45.0f}) {
-            RectTransform* bar = Node(close->GetTransform(), "X", {0.5f, 0.5f}, {56, 14});
-            bar->SetRotation(angle);
-            Panel(*bar, Color::White(), Color::White(), 7, false)->RaycastTarget = false;
-        }
+        CloseButton(panel->GetTransform(), {1.0f, 1.0f}, {-30, -30});
     });
     if (popup) popups->Show("GiveUp");
 }

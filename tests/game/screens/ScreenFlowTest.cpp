@@ -13,6 +13,7 @@
 #include "game/screens/PopupLoading.h"
 #include "game/screens/SplashScreen.h"
 #include "game/screens/StandInViews.h"
+#include "game/world/RunnerBot.h"
 #include "game/screens/ScreensTestSupport.h"
 
 namespace {
@@ -281,8 +282,12 @@ TEST_F(ScreenFlowTest, MenuToWinToNextSongAndRetry)
     const int next = mSongs->GetSongIndexById(mSongs->GetNextSong(SONG)->ID);
     ASSERT_TRUE(Press("MainMenu/Song_song/Play"));
     EXPECT_TRUE(RunUntilShown("Loading"));
-    TouchToPlay();
+    ASSERT_TRUE(RunUntilState(STATE::INGAME_TOUCH_TO_PLAY));   // the load runs on a worker, in real time
+    ASSERT_TRUE(RunUntilShown("Ingame"));
+    RunnerBot bot(RunnerBot::MODE::PERFECT);                   // plays the run as a flawless player would
+    bot.Attach(mInput);
     ASSERT_TRUE(RunUntilShown("YouWin", 60 * 60));
+    EXPECT_EQ(mGame->GetLife(), Config::Remote.Life.Max);
     EXPECT_EQ(mGame->GetState(), STATE::INGAME_RESULT);
     EXPECT_FLOAT_EQ(mGame->GetPercentCompleted(), 1.0f);     // the song played to its end
     EXPECT_EQ(mSongs->GetSong(SONG)->Star, mScreens.Ingame->GetStars());   // the HUD's stars are what is stored

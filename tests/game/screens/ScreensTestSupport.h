@@ -95,8 +95,9 @@ protected:
         const glm::vec2 centre = node->GetComponent<RectTransform>()->GetCanvasBounds().Center();
         const glm::vec2 pixels = centre * mScreens.MainCanvas->GetScaleFactor();
         mInput.SetDriver(nullptr);
+        mInput.Release(1);                      // a pointer still held (a bot's) would make no fresh press
         mInput.Hold(pixels, 1);
-        mDriver.RunFrames(1, FRAME);
+        mDriver.RunFrames(2, FRAME);
         mInput.Release(1);
         mDriver.RunFrames(1, FRAME);
         return true;

@@ -335,10 +335,18 @@ TEST_F(ScreenFlowTest, PauseThenGiveUpAndTheBackKeys)
     EXPECT_FALSE(mGame->IsShowExitPopup());
     ASSERT_TRUE(Press("MainMenu/Song_song/Play"));
     TouchToPlay();
+    // A press that begins on the pause button and slides across the road steers nothing.
     const float xBefore = mGame->MainCharacter->GetTransform().Position().x;
+    Canvas::LayoutAll();
+    const float scale = mScreens.MainCanvas->GetScaleFactor();
+    const glm::vec2 pause = FindNode("Ingame/Pause")->GetComponent<RectTransform>()->GetCanvasBounds().Center();
+    for (int i = 0; i <= 10; ++i) mInput.Hold((pause - glm::vec2(60.0f * static_cast<float>(i), 0.0f)) * scale, 1);
+    mInput.Release(1);
+    Frames(12);
+    EXPECT_FALSE(mGame->IsGamePause());                        // released off the button: no click
+    EXPECT_FLOAT_EQ(mGame->MainCharacter->GetTransform().Position().x, xBefore);
     ASSERT_TRUE(Press("Ingame/Pause"));
     EXPECT_TRUE(mGame->IsGamePause());
-    EXPECT_FLOAT_EQ(mGame->MainCharacter->GetTransform().Position().x, xBefore);   // the press did not steer
     Frames(20);
     Back();                                                    // the HUD's back key resumes
     EXPECT_FALSE(mGame->IsGamePause());

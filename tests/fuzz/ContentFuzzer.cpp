@@ -23,22 +23,28 @@ void ExerciseReader(std::span<const uint8_t> bytes)
     size_t events = 0;
     for (const BinaryContentTrack& track : file.tracks) {
         uint64_t previous = 0;
-        for (const BinaryContentEvent* event : track.midiEvents) {
-            Require(event->deltaTimeFromStart >= previous);
-            previous = event->deltaTimeFromStart;
-            for (const ContentParameter& parameter : event->Parameters())
+        size_t walked = 0;
+        for (const BinaryContentEvent& event : track.midiEvents) {
+            Require(event.deltaTimeFromStart >= previous);
+            previous = event.deltaTimeFromStart;
+            for (const ContentParameter& parameter : event.Parameters())
                 if (const std::string* text = std::get_if<std::string>(&parameter)) Require(text->size() <= 3 * 255);
             ++events;
+            ++walked;
         }
+        Require(walked == track.midiEvents.size());  // the events are decoded again on each walk: all of them
     }
     if (const BinaryContentTrack* combined = file.CombinedTrack()) {
         Require(combined->midiEvents.size() == events);
         // Merged in tick order: the rewritten delta times add up to each event's time within its own track.
         uint64_t tick = 0;
-        for (const BinaryContentEvent* event : combined->midiEvents) {
-            tick += event->sampleTime;
-            Require(tick == event->deltaTimeFromStart);
+        size_t merged = 0;
+        for (const BinaryContentEvent& event : combined->midiEvents) {
+            tick += event.sampleTime;
+            Require(tick == event.deltaTimeFromStart);
+            ++merged;
         }
+        Require(merged == events);
         Require(tick == combined->totalTime);
     }
     file.getAllMidiEventsofType(BinaryContentHelper::MidiChannelEvent::None, BinaryContentHelper::MidiMetaEvent::Tempo, false);

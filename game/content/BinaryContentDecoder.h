@@ -62,10 +62,18 @@ inline BinaryContentDecoder::RESULT BinaryContentDecoder::Next(BinaryContentEven
     event = BinaryContentEvent{};
     event.fileOffset = mFileOffset + mIndex;
 
-    uint32_t delta = 0;
-    int deltaBytes = 0;
-    if (const RESULT read = ReadVarInt(chunk, length, mIndex, delta, deltaBytes); read != RESULT::EVENT) return read;
-    const size_t index = mIndex + deltaBytes;
+    // One and two bytes, nearly every delta time, without a branch on which of the two: a busy file mixes them
+    // at random. Longer ones, and a second byte past the end, take the general way.
+    const uint32_t first = chunk[mIndex];
+    const uint32_t second = mIndex + 1 < length ? chunk[mIndex + 1] : 0x80;
+    const bool isLong = (first & 0x80) != 0;
+    uint32_t delta = isLong ? ((first & 0x7F) << 7) | second : first;
+    size_t index = mIndex + 1 + isLong;
+    if (isLong && (second & 0x80)) {
+        int deltaBytes = 0;
+        if (const RESULT read = ReadVarInt(chunk, length, mIndex, delta, deltaBytes); read != RESULT::EVENT) return read;
+        index = mIndex + deltaBytes;
+    }
     event.sampleTime = delta;
     event.deltaTime = delta;
     mAbsoluteTime += delta;

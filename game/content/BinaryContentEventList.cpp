@@ -15,8 +15,7 @@ constexpr uint64_t DONE = UINT64_MAX;  // the key of a chunk with no events left
 
 } // namespace
 
-BinaryContentEventList::Iterator::Iterator(const Chunk* chunks, size_t count, size_t only, uint32_t channelKinds)
-    : mOnly(only), mChannelKinds(channelKinds)
+BinaryContentEventList::Iterator::Iterator(const Chunk* chunks, size_t count, size_t only) : mOnly(only)
 {
     if (count == 1) {
         mSingle = BinaryContentDecoder(chunks[0].bytes, chunks[0].length, chunks[0].fileOffset);
@@ -31,7 +30,7 @@ BinaryContentEventList::Iterator::Iterator(const Chunk* chunks, size_t count, si
     mTree.assign(2 * mLeaves, DONE);
     for (size_t c = 0; c < count; ++c) {
         mDecoders.emplace_back(chunks[c].bytes, chunks[c].length, chunks[c].fileOffset);
-        if (Pull(mDecoders[c], mHeads[c]))
+        if (mDecoders[c].Next(mHeads[c]) == BinaryContentDecoder::RESULT::EVENT)
             mTree[mLeaves + c] = MergeKey(mHeads[c].deltaTimeFromStart, c);
     }
     for (size_t node = mLeaves - 1; node >= 1; --node) mTree[node] = std::min(mTree[2 * node], mTree[2 * node + 1]);
@@ -41,9 +40,8 @@ BinaryContentEventList::Iterator::Iterator(const Chunk* chunks, size_t count, si
 BinaryContentEventList::Iterator& BinaryContentEventList::Iterator::operator++()
 {
     if (!mMerging) {
-        const uint64_t previousTick = mEvent.deltaTimeFromStart;
-        mDone = !Pull(mSingle, mEvent);
-        if (mChannelKinds != ALL_KINDS) mEvent.sampleTime = static_cast<uint32_t>(mEvent.deltaTimeFromStart - previousTick);
+        // The bytes were checked when the file was read, so anything but an event is the end.
+        mDone = mSingle.Next(mEvent) != BinaryContentDecoder::RESULT::EVENT;
         return *this;
     }
     do {
@@ -65,7 +63,7 @@ void BinaryContentEventList::Iterator::TakeNextInMerge()
     mEvent.sampleTime = static_cast<uint32_t>(tick - mPreviousTick);
     mPreviousTick = tick;
     mTrack = track;
-    const bool more = Pull(mDecoders[track], mHeads[track]);
+    const bool more = mDecoders[track].Next(mHeads[track]) == BinaryContentDecoder::RESULT::EVENT;
     // Replays the winner's path only, with the running least key in hand and no branch on the keys: which track
     // comes next is unpredictable.
     size_t node = mLeaves + track;
@@ -75,14 +73,6 @@ void BinaryContentEventList::Iterator::TakeNextInMerge()
         least = std::min(least, mTree[node ^ 1]);
         mTree[node / 2] = least;
     }
-}
-
-bool BinaryContentEventList::Iterator::Pull(BinaryContentDecoder& decoder, BinaryContentEvent& event) const
-{
-    // The bytes were checked when the file was read, so anything but an event is the end.
-    while (decoder.Next(event) == BinaryContentDecoder::RESULT::EVENT)
-        if (mChannelKinds & (uint32_t{1} << static_cast<uint8_t>(event.midiChannelEvent))) return true;
-    return false;
 }
 
 BinaryContentEvent BinaryContentEventList::operator[](size_t index) const

@@ -18,7 +18,6 @@ public:
         size_t fileOffset = 0;
     };
     static constexpr size_t ALL = SIZE_MAX;
-    static constexpr uint32_t ALL_KINDS = UINT32_MAX;
 
     // Yields each event by value; only `== end()` ends it. With several chunks, each event's sampleTime is its tick
     // minus the tick of the event before it in the merge.
@@ -35,8 +34,7 @@ public:
 
     private:
         friend class BinaryContentEventList;
-        Iterator(const Chunk* chunks, size_t count, size_t only, uint32_t channelKinds);
-        bool Pull(BinaryContentDecoder& decoder, BinaryContentEvent& event) const;
+        Iterator(const Chunk* chunks, size_t count, size_t only);
         void TakeNextInMerge();
 
         BinaryContentEvent mEvent;
@@ -44,7 +42,6 @@ public:
         bool mDone = false;
         bool mMerging = false;
         size_t mOnly = ALL;
-        uint32_t mChannelKinds = ALL_KINDS;
         BinaryContentDecoder mSingle;             // one chunk: its events as read
         uint64_t mPreviousTick = 0;
         // The merge: a decoder and the next event for each chunk, and a tournament tree over their keys
@@ -62,18 +59,8 @@ public:
 
     size_t size() const { return mSize; }
     bool empty() const { return mSize == 0; }
-    Iterator begin() const { return Iterator(mChunks, mCount, mOnly, ALL_KINDS); }
+    Iterator begin() const { return Iterator(mChunks, mCount, mOnly); }
     std::default_sentinel_t end() const { return {}; }
-    // A walk over the events of some channel kinds alone (bit k for kind k; meta events are of kind None), for
-    // a user that wants a few kinds out of millions of events: the others are decoded but never merged. Each
-    // event's sampleTime then counts from the event shown before it.
-    struct Filtered {
-        const BinaryContentEventList& list;
-        uint32_t channelKinds;
-        Iterator begin() const { return Iterator(list.mChunks, list.mCount, list.mOnly, channelKinds); }
-        std::default_sentinel_t end() const { return {}; }
-    };
-    Filtered OfChannelKinds(uint32_t channelKinds) const { return {*this, channelKinds}; }
     // These walk the list from its start: for tests and tools, not for loops.
     BinaryContentEvent operator[](size_t index) const;
     BinaryContentEvent back() const { return (*this)[mSize - 1]; }

@@ -72,6 +72,7 @@ const char* Describe(RESULT result)
 }
 
 uint32_t KindBit(uint8_t kind) { return uint32_t{1} << kind; }
+constexpr uint32_t NOTE_KINDS = (1u << static_cast<uint8_t>(Channel::Note_On)) | (1u << static_cast<uint8_t>(Channel::Note_Off));
 
 bool Matches(const BinaryContentEvent& event, Channel channel, Meta meta)
 {
@@ -207,6 +208,9 @@ void BinaryContentFile::loadStream()
     const size_t room = std::min<size_t>(trackCount, cursor.Remaining() / 8 + 1);
     tracks.reserve(room);
     mChunks.reserve(room);
+    mNoteRanges.reserve(room + 1);
+    // An event takes at least two bytes; one word more takes the write of the last event, note or not.
+    mNoteEvents.reset(new uint64_t[std::min(cursor.Remaining() / 2, MAX_EVENTS) + 1]);
     for (int16_t t = 0; t < trackCount; ++t) {
         BinaryContentTrack& track = tracks.emplace_back();
         track.programs.push_back(0);
@@ -228,35 +232,49 @@ void BinaryContentFile::ReadTrack(const BinaryContentEventList::Chunk& chunk, Bi
     BinaryContentDecoder decoder(chunk.bytes, chunk.length, chunk.fileOffset);
     BinaryContentEvent event;
     // The texts are decoded once, from the last event of each kind, so a track of many texts allocates once.
-    BinaryContentEvent name, lyric, marker;
+    struct Text { const uint8_t* data = nullptr; uint32_t size = 0; };
+    Text name, lyric, marker;
     size_t count = 0;
     for (;;) {
         const RESULT result = decoder.Next(event);
         if (result == RESULT::END) break;
         if (result != RESULT::EVENT) throw ContentError(Describe(result));
-
-        if (event.midiMetaEvent == Meta::None) {
-            if (decoder.RunningStatus() == 0x90) ++track.notesPlayed;
-            if (event.midiChannelEvent == Channel::Note_On) ++mNoteOns[event.parameter1];
-            if (event.midiChannelEvent == Channel::Program_Change)
-                AddDistinct(event.channel == PERCUSSION_CHANNEL ? track.drumPrograms : track.programs, event.parameter1);
-        } else if (event.midiMetaEvent == Meta::Sequence_Or_Track_Name) {
-            name = event;
-        } else if (event.midiMetaEvent == Meta::Lyric_Text) {
-            lyric = event;
-        } else if (event.midiMetaEvent == Meta::Marker_Text) {
-            marker = event;
-        }
-        track.metaKinds |= KindBit(static_cast<uint8_t>(event.midiMetaEvent));
-        track.channelKinds |= KindBit(static_cast<uint8_t>(event.midiChannelEvent));
-        track.totalTime += event.sampleTime;
         if (mEventCount == MAX_EVENTS)
             throw ContentError("Too many events: more than " + std::to_string(MAX_EVENTS) + " in the file");
         ++mEventCount;
         ++count;
+
+        // Noted without a branch on the kind: in a busy file which kind comes next is anybody's guess. Every event
+        // writes the next note word; only a note event keeps it.
+        const uint32_t kind = KindBit(static_cast<uint8_t>(event.midiChannelEvent));
+        const bool on = event.midiChannelEvent == Channel::Note_On;
+        track.notesPlayed += event.midiMetaEvent == Meta::None && decoder.RunningStatus() == 0x90;
+        mNoteOns[event.parameter1] += on;
+        mNoteEvents[mNoteEventCount] = event.deltaTimeFromStart << 9 | uint64_t{event.parameter1} << 1 | uint64_t{on};
+        mNoteEventCount += (kind & NOTE_KINDS) != 0;
+        track.metaKinds |= KindBit(static_cast<uint8_t>(event.midiMetaEvent));
+        track.channelKinds |= kind;
+        track.totalTime += event.sampleTime;
+        if (event.midiMetaEvent == Meta::None) {
+            if (event.midiChannelEvent == Channel::Program_Change)
+                AddDistinct(event.channel == PERCUSSION_CHANNEL ? track.drumPrograms : track.programs, event.parameter1);
+        } else if (event.midiMetaEvent == Meta::Sequence_Or_Track_Name) {
+            name = {event.data, event.dataSize};
+        } else if (event.midiMetaEvent == Meta::Lyric_Text) {
+            lyric = {event.data, event.dataSize};
+        } else if (event.midiMetaEvent == Meta::Marker_Text) {
+            marker = {event.data, event.dataSize};
+        }
     }
-    if (name.data) track.trackName = name.Text();
-    if (lyric.data) track.lyricText = lyric.Text();
-    if (marker.data) track.markerText = marker.Text();
+    auto decode = [](const Text& text) {
+        BinaryContentEvent holder;
+        holder.data = text.data;
+        holder.dataSize = text.size;
+        return holder.Text();
+    };
+    if (name.data) track.trackName = decode(name);
+    if (lyric.data) track.lyricText = decode(lyric);
+    if (marker.data) track.markerText = decode(marker);
     track.midiEvents = BinaryContentEventList(nullptr, 0, count);  // pointed at its chunk once all are read
+    mNoteRanges.push_back(mNoteEventCount);
 }

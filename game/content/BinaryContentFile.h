@@ -1,14 +1,15 @@
 // BinaryContentFile — reads a Standard MIDI File from bytes into per-track event lists, merges the tracks into
 // one time-ordered combined track, and finds events by kind. The note generator is its user.
 //
-// Reading is one checking pass over the bytes that keeps per track only where its events lie and what they add
-// up to; the event lists decode the events again whenever they are walked. So a file costs its bytes and a few
-// hundred bytes a track, however many events it holds, and reading it allocates a number of times that depends
-// on its tracks, not on its events.
+// Reading is one checking pass over the bytes that keeps per track only where its events lie, what they add up to
+// and one word per note event; the event lists decode the events again whenever they are walked. So a file costs
+// its bytes, a few hundred bytes a track and 8 bytes a note event, and reading it allocates a number of times that
+// depends on its tracks, not on its events.
 #pragma once
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -59,6 +60,16 @@ public:
                                                            bool isRequireOriginal) const;
     // How many note-on messages (velocity above 0) the file holds for the key: a bound on the notes it makes.
     uint32_t NoteOnCount(uint8_t key) const { return mNoteOns[key]; }
+    // A track's note-on and note-off events (kinds Note_On and Note_Off) in file order, each packed into one word:
+    // NoteEventTick(word), NoteEventKey(word), IsNoteOn(word). Noted by the reading pass, so that the note
+    // generator walks a tenth of the bytes instead of decoding every event again.
+    std::span<const uint64_t> NoteEventsOfTrack(size_t track) const
+    {
+        return {mNoteEvents.get() + mNoteRanges[track], mNoteRanges[track + 1] - mNoteRanges[track]};
+    }
+    static uint64_t NoteEventTick(uint64_t word) { return word >> 9; }
+    static uint8_t NoteEventKey(uint64_t word) { return static_cast<uint8_t>(word >> 1); }
+    static bool IsNoteOn(uint64_t word) { return (word & 1) != 0; }
 
     static uint8_t GetChannel(uint8_t statusbyte) { return statusbyte & 0x0F; }
     // One variable-length quantity of at most four bytes; throws ContentError "Invalid Var Int" when a fifth
@@ -84,4 +95,9 @@ private:
     std::vector<BinaryContentEventList::Chunk> mChunks; // each track's events in mBytes, in track order
     size_t mEventCount = 0;
     std::array<uint32_t, 256> mNoteOns{};
+    // Ticks stay below 2^49 (at most 2^21 events of at most 2^28 ticks each): tick << 9 | key << 1 | is-on fits.
+    // Room for a word per event, left uninitialised: only the pages the note events fill ever become resident.
+    std::unique_ptr<uint64_t[]> mNoteEvents;
+    size_t mNoteEventCount = 0;
+    std::vector<size_t> mNoteRanges{0};                 // track t's words are [mNoteRanges[t], mNoteRanges[t + 1])
 };

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <variant>
+#include <vector>
 #include "engine/Log.h"
 #include "game/content/BinaryContentFile.h"
 #include "game/content/ContentError.h"
@@ -13,6 +15,55 @@ using Meta = BinaryContentHelper::MidiMetaEvent;
 using Channel = BinaryContentHelper::MidiChannelEvent;
 
 constexpr float MICROSECONDS_PER_SECOND = 1000000.0f;
+
+// Calls play(word) for the note events of all tracks in the combined track's order: by tick, then by track, then
+// as in the file. A tournament tree over each track's next key (tick << 15 | track, which orders exactly so):
+// leaves from `leaves` on, each node the least key below it. Replaying the winner's path takes no branch on the
+// keys, since which track comes next is unpredictable.
+template <typename Play> void MergeNoteEvents(const BinaryContentFile& file, Play&& play)
+{
+    constexpr int TRACK_BITS = 15;             // a header counts at most 32767 tracks
+    constexpr uint64_t DONE = UINT64_MAX;      // a track with no events left: above every real key
+    const size_t count = file.tracks.size();
+    size_t leaves = 1;
+    while (leaves < count) leaves *= 2;
+    struct Rest { const uint64_t* next; const uint64_t* end; };
+    std::vector<Rest> rest(count);
+    std::vector<uint64_t> tree(2 * leaves, DONE);
+    auto keyOf = [&](size_t track) {
+        const Rest& r = rest[track];
+        return r.next == r.end ? DONE : BinaryContentFile::NoteEventTick(*r.next) << TRACK_BITS | track;
+    };
+    for (size_t t = 0; t < count; ++t) {
+        const std::span<const uint64_t> words = file.NoteEventsOfTrack(t);
+        rest[t] = {words.data(), words.data() + words.size()};
+        tree[leaves + t] = keyOf(t);
+    }
+    for (size_t node = leaves - 1; node >= 1; --node) tree[node] = std::min(tree[2 * node], tree[2 * node + 1]);
+    while (tree[1] != DONE) {
+        const size_t track = static_cast<size_t>(tree[1] & ((uint64_t{1} << TRACK_BITS) - 1));
+        play(*rest[track].next++);
+        size_t node = leaves + track;
+        uint64_t least = keyOf(track);
+        tree[node] = least;
+        for (; node > 1; node /= 2) {
+            least = std::min(least, tree[node ^ 1]);
+            tree[node / 2] = least;
+        }
+    }
+}
+
+[[noreturn]] [[gnu::noinline]] void ThrowUnmatchedNoteOff(uint8_t key, uint64_t tick)
+{
+    throw ContentError("Note off for key " + std::to_string(key) + " at tick " + std::to_string(tick) +
+                       " has no note on to close");
+}
+
+[[noreturn]] [[gnu::noinline]] void ThrowTooManyNotes()
+{
+    throw ContentError("Too many notes: the chart holds more than " + std::to_string(MAX_NOTES_PER_SONG) +
+                       " at this difficulty");
+}
 
 } // namespace
 
@@ -45,46 +96,46 @@ void ContentNoteGenerator::GenerateNotes(std::span<const uint8_t> source, Diffic
     const float secondsPerTick = (static_cast<float>(file.MPQN) / MICROSECONDS_PER_SECOND) /
                                  static_cast<float>(ticksPerQuarterNote);
 
-    // A single track is already in time order, so it serves as the combined track; no tracks, no notes.
-    const BinaryContentTrack* combined = file.CombinedTrack();
-    const BinaryContentTrack* track = combined ? combined : (file.tracks.size() == 1 ? &file.tracks[0] : nullptr);
-
     // Each note needs a note-on of its key, so the keys' note-on counts bound the list: one allocation.
+    std::array<bool, 256> inBand{};
     size_t bound = 0;
-    for (int key = 0; key < 256; ++key)
-        if (GetSuitableDifficulty(static_cast<uint8_t>(key)) == difficulty) bound += file.NoteOnCount(static_cast<uint8_t>(key));
+    for (int key = 0; key < 256; ++key) {
+        inBand[key] = GetSuitableDifficulty(static_cast<uint8_t>(key)) == difficulty;
+        if (inBand[key]) bound += file.NoteOnCount(static_cast<uint8_t>(key));
+    }
     std::vector<NoteData> notes;
     notes.reserve(std::min(bound, MAX_NOTES_PER_SONG));
 
     // One stack of note-on ticks per key across all channels and tracks: two channels playing one key close each
     // other's notes.
     std::array<std::vector<uint64_t>, 256> pending;
-    if (track) {
-        constexpr uint32_t NOTES = (1u << static_cast<uint8_t>(Channel::Note_On)) | (1u << static_cast<uint8_t>(Channel::Note_Off));
-        for (const BinaryContentEvent& event : track->midiEvents.OfChannelKinds(NOTES)) {
-            const uint8_t key = event.parameter1;
-            if (event.midiChannelEvent == Channel::Note_On) {
-                pending[key].push_back(event.deltaTimeFromStart);
-            } else if (event.midiChannelEvent == Channel::Note_Off) {
-                if (pending[key].empty())
-                    throw ContentError("Note off for key " + std::to_string(key) + " at tick " +
-                                       std::to_string(event.deltaTimeFromStart) + " has no note on to close");
-                const uint64_t onTick = pending[key].back();
-                pending[key].pop_back();
-                if (GetSuitableDifficulty(key) != difficulty) continue;
-                if (notes.size() == MAX_NOTES_PER_SONG)
-                    throw ContentError("Too many notes: the chart holds more than " + std::to_string(MAX_NOTES_PER_SONG) +
-                                       " at this difficulty");
-                const uint64_t held = event.deltaTimeFromStart - onTick;
-                NoteData& note = notes.emplace_back();
-                note.duration = held > HELD_NOTE_TICKS ? secondsPerTick * static_cast<float>(held) : 0.0f;
-                note.nodeID = key;
-                note.type = note.duration > 0.0f ? NoteDataType::Multi : NoteDataType::Single;
-                note.stringIndex = key % 12;
-                note.timeAppear = secondsPerTick * static_cast<float>(onTick);
-                note.noteOrder = static_cast<int32_t>(notes.size() - 1);
-            }
+    auto play = [&](uint64_t word) {
+        const uint8_t key = BinaryContentFile::NoteEventKey(word);
+        const uint64_t tick = BinaryContentFile::NoteEventTick(word);
+        if (BinaryContentFile::IsNoteOn(word)) {
+            pending[key].push_back(tick);
+            return;
         }
+        if (pending[key].empty()) ThrowUnmatchedNoteOff(key, tick);
+        const uint64_t onTick = pending[key].back();
+        pending[key].pop_back();
+        if (!inBand[key]) return;
+        if (notes.size() == MAX_NOTES_PER_SONG) ThrowTooManyNotes();
+        const uint64_t held = tick - onTick;
+        NoteData& note = notes.emplace_back();
+        note.duration = held > HELD_NOTE_TICKS ? secondsPerTick * static_cast<float>(held) : 0.0f;
+        note.nodeID = key;
+        note.type = note.duration > 0.0f ? NoteDataType::Multi : NoteDataType::Single;
+        note.stringIndex = key % 12;
+        note.timeAppear = secondsPerTick * static_cast<float>(onTick);
+        note.noteOrder = static_cast<int32_t>(notes.size() - 1);
+    };
+    // The note events of the combined track, in its order: the tracks' note events merged by tick, then track.
+    // A single track is already in time order, so it serves as the combined track; no tracks, no notes.
+    if (file.CombinedTrack()) {
+        MergeNoteEvents(file, play);
+    } else if (file.tracks.size() == 1) {
+        for (const uint64_t word : file.NoteEventsOfTrack(0)) play(word);
     }
     if (OnProgress) OnProgress(1.0f, notes);
     if (OnComplete) OnComplete(std::move(notes));

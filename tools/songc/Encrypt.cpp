@@ -25,7 +25,7 @@ int RunEncrypt(int argc, char** argv)
     if (std::optional<int> exitCode = line.ParseOrExitCode(argc, argv)) return *exitCode;
     return RunReportingErrors([&] {
         const std::vector<uint8_t> midi = ReadWholeFile(in);
-        BinaryContentFile check(midi);  // refuse what the game could not read back
+        BinaryContentFile check(midi, BinaryContentFile::STORAGE::BORROW);  // refuse what the game could not read back
         WriteWholeFile(out, CryptoHelper::EnCryptContentFile(midi, ToolCryptoSettings()));
         return 0;
     });

@@ -24,9 +24,10 @@ constexpr const char* ABOUT =
 
 void WriteNumber(BufferedOutput& out, float value)
 {
-    // The shared number form and writer, so the text is the one every JSON of ours holds: the shortest digits
-    // that read back as the same float.
-    out.Write(JsonValue::Dump(JsonValue::Shortest(value)));
+    // The shared number form, so the text is the one every JSON of ours holds: the shortest digits that read back
+    // as the same float.
+    char text[JsonValue::SHORTEST_TEXT_SIZE];
+    out.Write(std::string_view(text, JsonValue::ShortestText(value, text)));
 }
 
 void WriteInteger(BufferedOutput& out, int32_t value)

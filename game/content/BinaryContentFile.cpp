@@ -234,27 +234,34 @@ void BinaryContentFile::ReadTrack(const BinaryContentEventList::Chunk& chunk, Bi
     // The texts are decoded once, from the last event of each kind, so a track of many texts allocates once.
     struct Text { const uint8_t* data = nullptr; uint32_t size = 0; };
     Text name, lyric, marker;
+    // Counted in locals and stored once: the note words are written through a pointer that, as far as the compiler
+    // knows, could alias any of these, which would otherwise be reloaded and stored at every event.
     size_t count = 0;
+    size_t events = mEventCount;
+    size_t noteWords = mNoteEventCount;
+    uint64_t* const words = mNoteEvents.get();
+    uint32_t notesPlayed = 0, metaKinds = 0, channelKinds = 0;
+    uint64_t totalTime = 0;
     for (;;) {
         const RESULT result = decoder.Next(event);
         if (result == RESULT::END) break;
         if (result != RESULT::EVENT) throw ContentError(Describe(result));
-        if (mEventCount == MAX_EVENTS)
+        if (events == MAX_EVENTS)
             throw ContentError("Too many events: more than " + std::to_string(MAX_EVENTS) + " in the file");
-        ++mEventCount;
+        ++events;
         ++count;
 
         // Noted without a branch on the kind: in a busy file which kind comes next is anybody's guess. Every event
         // writes the next note word; only a note event keeps it.
         const uint32_t kind = KindBit(static_cast<uint8_t>(event.midiChannelEvent));
         const bool on = event.midiChannelEvent == Channel::Note_On;
-        track.notesPlayed += event.midiMetaEvent == Meta::None && decoder.RunningStatus() == 0x90;
+        notesPlayed += event.midiMetaEvent == Meta::None && decoder.RunningStatus() == 0x90;
         mNoteOns[event.parameter1] += on;
-        mNoteEvents[mNoteEventCount] = event.deltaTimeFromStart << 9 | uint64_t{event.parameter1} << 1 | uint64_t{on};
-        mNoteEventCount += (kind & NOTE_KINDS) != 0;
-        track.metaKinds |= KindBit(static_cast<uint8_t>(event.midiMetaEvent));
-        track.channelKinds |= kind;
-        track.totalTime += event.sampleTime;
+        words[noteWords] = event.deltaTimeFromStart << 9 | uint64_t{event.parameter1} << 1 | uint64_t{on};
+        noteWords += (kind & NOTE_KINDS) != 0;
+        metaKinds |= KindBit(static_cast<uint8_t>(event.midiMetaEvent));
+        channelKinds |= kind;
+        totalTime += event.sampleTime;
         if (event.midiMetaEvent == Meta::None) {
             if (event.midiChannelEvent == Channel::Program_Change)
                 AddDistinct(event.channel == PERCUSSION_CHANNEL ? track.drumPrograms : track.programs, event.parameter1);
@@ -266,6 +273,12 @@ void BinaryContentFile::ReadTrack(const BinaryContentEventList::Chunk& chunk, Bi
             marker = {event.data, event.dataSize};
         }
     }
+    mEventCount = events;
+    mNoteEventCount = noteWords;
+    track.notesPlayed = notesPlayed;
+    track.metaKinds = metaKinds;
+    track.channelKinds = channelKinds;
+    track.totalTime = totalTime;
     auto decode = [](const Text& text) {
         BinaryContentEvent holder;
         holder.data = text.data;

@@ -1,7 +1,9 @@
 #include "game/content/BinaryContentFile.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <string>
+#include "common/AllocationCounter.h"
 #include "game/content/ContentError.h"
 #include "tests/game/content/MidiBuilder.h"
 
@@ -298,4 +300,44 @@ TEST(BinaryContentFile, TempoSetsBeatsPerMinuteAndRefusesZero)
     EXPECT_EQ(midi.BPM, 85u);  // integer division
     EXPECT_THROW(midi.SetMicroSecondsPerQuarterNote(0), ContentError);
     EXPECT_EQ(midi.MPQN, 700000u);
+}
+
+TEST(BinaryContentFile, ReadingAndWalkingAllocateNoMoreForAHundredTimesTheEvents)
+{
+    // Nothing is kept or made per event: what allocates depends on the tracks, so a file a hundred times as long
+    // allocates exactly as often.
+    struct Case { const char* name; std::function<void(const Bytes&)> run; };
+    const Case CASES[] = {
+        {"read, copying the bytes", [](const Bytes& bytes) { BinaryContentFile file(std::span<const uint8_t>(bytes)); }},
+        {"read in place", [](const Bytes& bytes) { BinaryContentFile file(bytes, BinaryContentFile::STORAGE::BORROW); }},
+        {"walk every track, then the combined track and every track in it",
+         [](const Bytes& bytes) {
+             BinaryContentFile file(bytes, BinaryContentFile::STORAGE::BORROW);
+             uint64_t sum = 0;
+             for (const BinaryContentTrack& track : file.tracks)
+                 for (const BinaryContentEvent& event : track.midiEvents) sum += event.deltaTimeFromStart;
+             for (const BinaryContentEvent& event : file.CombinedTrack()->midiEvents) sum += event.sampleTime;
+             for (const BinaryContentTrack& track : file.tracks)
+                 for (const BinaryContentEvent& event : track.midiEvents) sum += event.sampleTime;
+             EXPECT_GT(sum, 0u);
+         }},
+        {"find the first tempo and the first lyric",
+         [](const Bytes& bytes) {
+             BinaryContentFile file(bytes, BinaryContentFile::STORAGE::BORROW);
+             EXPECT_TRUE(file.FirstMidiEventOfType(Channel::None, Meta::Tempo, false));
+             EXPECT_TRUE(file.FirstMidiEventOfType(Channel::None, Meta::Lyric_Text, true));
+         }},
+    };
+    const Bytes shortSong = BusySong(36);     // about a thousand events
+    const Bytes longSong = BusySong(3600);    // about a hundred thousand
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.name);
+        long counts[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            const AllocationCounter counter;
+            c.run(i == 0 ? shortSong : longSong);
+            counts[i] = counter.Count();
+        }
+        EXPECT_EQ(counts[1], counts[0]);
+    }
 }

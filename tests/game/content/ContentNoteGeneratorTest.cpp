@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include "common/AllocationCounter.h"
 #include "engine/Log.h"
 #include "game/content/ContentError.h"
 #include "tests/game/content/MidiBuilder.h"
@@ -221,5 +222,22 @@ TEST(ContentNoteGenerator, UnplayableContentThrowsAndDeliversNothing)
                          [&](std::vector<NoteData>) { called = true; }, [&](const std::string&) { called = true; }),
                      ContentError);
         EXPECT_FALSE(called);
+    }
+}
+
+TEST(ContentNoteGenerator, GeneratingAllocatesNoMoreForAHundredTimesTheNotes)
+{
+    // Nothing per event or per note: the list is sized once from the file's note-on counts.
+    const ContentNoteGenerator::CompleteCallback keep = [](std::vector<NoteData> notes) { EXPECT_FALSE(notes.empty()); };
+    for (const Difficulty difficulty : {Difficulty::SuperEasy, Difficulty::Easy, Difficulty::Normal, Difficulty::SuperHard}) {
+        SCOPED_TRACE(static_cast<int>(difficulty));
+        long counts[2] = {};
+        const Bytes songs[2] = {BusySong(36), BusySong(3600)};
+        for (int i = 0; i < 2; ++i) {
+            const AllocationCounter counter;
+            ContentNoteGenerator().GenerateNotes(songs[i], difficulty, nullptr, keep, nullptr);
+            counts[i] = counter.Count();
+        }
+        EXPECT_EQ(counts[1], counts[0]);
     }
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 #include "game/content/BinaryContentFile.h"
+#include "game/content/ContentError.h"
 #include "game/content/ContentNoteGenerator.h"
 #include "game/content/CryptoHelper.h"
 #include "game/content/NoteGeneration.h"
@@ -202,35 +203,48 @@ const Bytes& BigFile()
     return bytes;
 }
 
+// A file past the reader's limits is timed too: refusing it must be as quick as reading one (counter "refused").
 void BM_ReadMidiFile(benchmark::State& state)
 {
     const Bytes& bytes = BigFile();
     size_t events = 0;
+    bool refused = false;
     for (auto _ : state) {
-        BinaryContentFile file(bytes);
-        events = 0;
-        for (const BinaryContentTrack& track : file.tracks) events += track.midiEvents.size();
+        try {
+            BinaryContentFile file(bytes, BinaryContentFile::STORAGE::BORROW);
+            events = 0;
+            for (const BinaryContentTrack& track : file.tracks) events += track.midiEvents.size();
+        } catch (const ContentError&) {
+            refused = true;
+        }
         benchmark::DoNotOptimize(events);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
     state.counters["events"] = static_cast<double>(events);
+    state.counters["refused"] = refused;
     state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
 }
-BENCHMARK(BM_ReadMidiFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ReadMidiFile)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_ReadAndGenerateNotes(benchmark::State& state)
 {
     const Bytes& bytes = BigFile();
     size_t notes = 0;
+    bool refused = false;
     for (auto _ : state) {
-        ContentNoteGenerator().GenerateNotes(bytes, Difficulty::Easy, nullptr,
-                                             [&](std::vector<NoteData> list) { notes = list.size(); }, nullptr);
+        try {
+            ContentNoteGenerator().GenerateNotes(bytes, Difficulty::Easy, nullptr,
+                                                 [&](std::vector<NoteData> list) { notes = list.size(); }, nullptr);
+        } catch (const ContentError&) {
+            refused = true;
+        }
         benchmark::DoNotOptimize(notes);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
     state.counters["notes"] = static_cast<double>(notes);
+    state.counters["refused"] = refused;
 }
-BENCHMARK(BM_ReadAndGenerateNotes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ReadAndGenerateNotes)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_LoadFourMinuteSongContent(benchmark::State& state)
 {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-void BufferedOutput::Write(std::string_view text)
+void BufferedOutput::WriteAcross(std::string_view text)
 {
     while (!text.empty()) {
         if (mUsed == BUFFER_SIZE) Flush();

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 class BufferedOutput {
@@ -14,7 +15,15 @@ public:
     BufferedOutput& operator=(const BufferedOutput&) = delete;
     ~BufferedOutput() { Flush(); }
 
-    void Write(std::string_view text);
+    void Write(std::string_view text)
+    {
+        if (text.size() <= BUFFER_SIZE - mUsed) {  // nearly always: the pieces are short
+            std::memcpy(mBuffer + mUsed, text.data(), text.size());
+            mUsed += text.size();
+            return;
+        }
+        WriteAcross(text);
+    }
     void Write(char c)
     {
         if (mUsed == BUFFER_SIZE) Flush();
@@ -23,6 +32,8 @@ public:
     void Flush();
 
 private:
+    void WriteAcross(std::string_view text);
+
     std::FILE* mStream;
     size_t mUsed = 0;
     char mBuffer[BUFFER_SIZE];

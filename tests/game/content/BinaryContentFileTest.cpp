@@ -309,7 +309,12 @@ TEST(BinaryContentFile, ReadingAndWalkingAllocateNoMoreForAHundredTimesTheEvents
     struct Case { const char* name; std::function<void(const Bytes&)> run; };
     const Case CASES[] = {
         {"read, copying the bytes", [](const Bytes& bytes) { BinaryContentFile file(std::span<const uint8_t>(bytes)); }},
-        {"read in place", [](const Bytes& bytes) { BinaryContentFile file(bytes, BinaryContentFile::STORAGE::BORROW); }},
+        {"read in place",
+         [](const Bytes& bytes) {
+             BinaryContentFile file(bytes, BinaryContentFile::STORAGE::BORROW);
+             EXPECT_EQ(file.tracks[2].lyricText, "la la la la la la!");
+             EXPECT_EQ(file.tracks[2].trackName, "busy");
+         }},
         {"walk every track, then the combined track and every track in it",
          [](const Bytes& bytes) {
              BinaryContentFile file(bytes, BinaryContentFile::STORAGE::BORROW);

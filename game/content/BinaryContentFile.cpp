@@ -242,6 +242,8 @@ void BinaryContentFile::ReadTrack(const BinaryContentEventList::Chunk& chunk, Bi
     uint64_t* const words = mNoteEvents.get();
     uint32_t notesPlayed = 0, metaKinds = 0, channelKinds = 0;
     uint64_t totalTime = 0;
+    std::array<int32_t, 256> depth{};                   // note-ons the track has open, by key
+    std::array<uint64_t, 4> unopened = mUnopened;
     for (;;) {
         const RESULT result = decoder.Next(event);
         if (result == RESULT::END) break;
@@ -254,11 +256,14 @@ void BinaryContentFile::ReadTrack(const BinaryContentEventList::Chunk& chunk, Bi
         // Noted without a branch on the kind: in a busy file which kind comes next is anybody's guess. Every event
         // writes the next note word; only a note event keeps it.
         const uint32_t kind = KindBit(static_cast<uint8_t>(event.midiChannelEvent));
+        const bool isNote = (kind & NOTE_KINDS) != 0;
         const bool on = event.midiChannelEvent == Channel::Note_On;
         notesPlayed += event.midiMetaEvent == Meta::None && decoder.RunningStatus() == 0x90;
         mNoteOns[event.parameter1] += on;
+        const int32_t open = depth[event.parameter1] += isNote ? (on ? 1 : -1) : 0;
+        unopened[event.parameter1 / 64] |= uint64_t{open < 0} << (event.parameter1 % 64);
         words[noteWords] = event.deltaTimeFromStart << 9 | uint64_t{event.parameter1} << 1 | uint64_t{on};
-        noteWords += (kind & NOTE_KINDS) != 0;
+        noteWords += isNote;
         metaKinds |= KindBit(static_cast<uint8_t>(event.midiMetaEvent));
         channelKinds |= kind;
         totalTime += event.sampleTime;
@@ -274,6 +279,7 @@ void BinaryContentFile::ReadTrack(const BinaryContentEventList::Chunk& chunk, Bi
         }
     }
     mEventCount = events;
+    mUnopened = unopened;
     mNoteEventCount = noteWords;
     track.notesPlayed = notesPlayed;
     track.metaKinds = metaKinds;

@@ -60,6 +60,10 @@ public:
                                                            bool isRequireOriginal) const;
     // How many note-on messages (velocity above 0) the file holds for the key: a bound on the notes it makes.
     uint32_t NoteOnCount(uint8_t key) const { return mNoteOns[key]; }
+    // Whether some track, read alone, has a note-off of the key with no note-on of its own to close. When no
+    // track has, the merged tracks never have either (every prefix of the merge is made of prefixes of the tracks),
+    // so the key's note events cannot fail the notes of another key.
+    bool ClosesUnopenedNote(uint8_t key) const { return (mUnopened[key / 64] >> (key % 64)) & 1; }
     // A track's note-on and note-off events (kinds Note_On and Note_Off) in file order, each packed into one word:
     // NoteEventTick(word), NoteEventKey(word), IsNoteOn(word). Noted by the reading pass, so that the note
     // generator walks a tenth of the bytes instead of decoding every event again.
@@ -95,6 +99,7 @@ private:
     std::vector<BinaryContentEventList::Chunk> mChunks; // each track's events in mBytes, in track order
     size_t mEventCount = 0;
     std::array<uint32_t, 256> mNoteOns{};
+    std::array<uint64_t, 4> mUnopened{};                // a bit per key: ClosesUnopenedNote
     // Ticks stay below 2^49 (at most 2^21 events of at most 2^28 ticks each): tick << 9 | key << 1 | is-on fits.
     // Room for a word per event, left uninitialised: only the pages the note events fill ever become resident.
     std::unique_ptr<uint64_t[]> mNoteEvents;

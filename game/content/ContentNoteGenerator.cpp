@@ -16,11 +16,11 @@ using Channel = BinaryContentHelper::MidiChannelEvent;
 
 constexpr float MICROSECONDS_PER_SECOND = 1000000.0f;
 
-// Calls play(word) for the note events of all tracks in the combined track's order: by tick, then by track, then
-// as in the file. A tournament tree over each track's next key (tick << 15 | track, which orders exactly so):
+// Calls play(word) for the note events of all tracks on the keys marked in `keys`, in the combined track's order:
+// by tick, then by track, then as in the file. A tournament tree over each track's next key (tick << 15 | track, which orders exactly so):
 // leaves from `leaves` on, each node the least key below it. Replaying the winner's path takes no branch on the
 // keys, since which track comes next is unpredictable.
-template <typename Play> void MergeNoteEvents(const BinaryContentFile& file, Play&& play)
+template <typename Play> void MergeNoteEvents(const BinaryContentFile& file, const std::array<bool, 256>& keys, Play&& play)
 {
     constexpr int TRACK_BITS = 15;             // a header counts at most 32767 tracks
     constexpr uint64_t DONE = UINT64_MAX;      // a track with no events left: above every real key
@@ -30,6 +30,9 @@ template <typename Play> void MergeNoteEvents(const BinaryContentFile& file, Pla
     struct Rest { const uint64_t* next; const uint64_t* end; };
     std::vector<Rest> rest(count);
     std::vector<uint64_t> tree(2 * leaves, DONE);
+    auto skip = [&](Rest& r) {
+        while (r.next != r.end && !keys[BinaryContentFile::NoteEventKey(*r.next)]) ++r.next;
+    };
     auto keyOf = [&](size_t track) {
         const Rest& r = rest[track];
         return r.next == r.end ? DONE : BinaryContentFile::NoteEventTick(*r.next) << TRACK_BITS | track;
@@ -37,12 +40,14 @@ template <typename Play> void MergeNoteEvents(const BinaryContentFile& file, Pla
     for (size_t t = 0; t < count; ++t) {
         const std::span<const uint64_t> words = file.NoteEventsOfTrack(t);
         rest[t] = {words.data(), words.data() + words.size()};
+        skip(rest[t]);
         tree[leaves + t] = keyOf(t);
     }
     for (size_t node = leaves - 1; node >= 1; --node) tree[node] = std::min(tree[2 * node], tree[2 * node + 1]);
     while (tree[1] != DONE) {
         const size_t track = static_cast<size_t>(tree[1] & ((uint64_t{1} << TRACK_BITS) - 1));
         play(*rest[track].next++);
+        skip(rest[track]);
         size_t node = leaves + track;
         uint64_t least = keyOf(track);
         tree[node] = least;
@@ -132,8 +137,14 @@ void ContentNoteGenerator::GenerateNotes(std::span<const uint8_t> source, Diffic
     };
     // The note events of the combined track, in its order: the tracks' note events merged by tick, then track.
     // A single track is already in time order, so it serves as the combined track; no tracks, no notes.
+    // Only the order among one key's events pairs them, and only the order among the band's note-offs orders the
+    // list, so the merge may leave out the other keys, unless one of them can fail the generation: then it takes
+    // every key, so that the first failure in the combined order is the one reported.
+    std::array<bool, 256> merged = inBand;
+    for (int key = 0; key < 256; ++key)
+        if (!inBand[key] && file.ClosesUnopenedNote(static_cast<uint8_t>(key))) merged.fill(true);
     if (file.CombinedTrack()) {
-        MergeNoteEvents(file, play);
+        MergeNoteEvents(file, merged, play);
     } else if (file.tracks.size() == 1) {
         for (const uint64_t word : file.NoteEventsOfTrack(0)) play(word);
     }

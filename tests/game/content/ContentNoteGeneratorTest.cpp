@@ -241,3 +241,19 @@ TEST(ContentNoteGenerator, GeneratingAllocatesNoMoreForAHundredTimesTheNotes)
         EXPECT_EQ(counts[1], counts[0]);
     }
 }
+
+TEST(ContentNoteGenerator, ANoteOffMayCloseANoteOnOfAnotherTrack)
+{
+    // Key 30 (no band) is opened in one track and closed in another: no track closes it alone, the merge does.
+    // Whether the other keys are merged or left out, the band's notes are the same and nothing fails.
+    const Bytes midi = MidiFile({
+        Join({NoteOn(0, 30), NoteOn(5, 62), NoteOff(100, 62), EndOfTrack()}),
+        Join({NoteOff(20, 30), NoteOn(0, 61), NoteOff(200, 61), EndOfTrack()}),
+    });
+    const std::vector<NoteData> notes = Generate(midi, Difficulty::SuperEasy);
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[0].nodeID, 62);  // ends at tick 105, before 61 at 220
+    EXPECT_EQ(notes[1].nodeID, 61);
+    EXPECT_FLOAT_EQ(notes[1].timeAppear, 20 * 0.5f / 480);
+    ASSERT_EQ(Generate(midi, Difficulty::Easy).size(), 1u);  // key 30 itself, paired across the tracks
+}

@@ -88,7 +88,8 @@ inline Bytes BusySong(size_t bars)
         for (size_t bar = 0; bar < bars; ++bar) {
             const uint8_t key = static_cast<uint8_t>(low + bar % 5);
             const Bytes parts[] = {
-                Ev(0, {0xFF, 0x05, 0x12, 'l', 'a', ' ', 'l', 'a', ' ', 'l', 'a', ' ', 'l', 'a', ' ', 'l', 'a', ' ', 'l', 'a', '!'}), Ev(10, {on, key, 100}), Ev(0, {static_cast<uint8_t>(key + 12), 90}),
+                Ev(0, {0xFF, 0x05, 0x12, 'l', 'a', ' ', 'l', 'a', ' ', 'l', 'a', ' ', 'l', 'a', ' ', 'l', 'a', ' ',
+                       'l', 'a', '!'}), Ev(10, {on, key, 100}), Ev(0, {static_cast<uint8_t>(key + 12), 90}),
                 Ev(30, {static_cast<uint8_t>(0xB0 | channel), 7, 100}), Ev(5, {1, 64}),
                 Ev(40, {static_cast<uint8_t>(0xE0 | channel), 0, 64}), Ev(20, {static_cast<uint8_t>(0x80 | channel), key, 0}),
                 Ev(0, {on, static_cast<uint8_t>(key + 12), 0}), Ev(0, {103, 80}), Ev(120, {103, 0}),

@@ -97,7 +97,7 @@ def main():
         print(f"{file_mb:6.2f} {events:9d} {mido_tracks:4d} | {read['real_time']:8.1f} {generate['real_time']:7.1f} "
               f"{read['bytes_per_second'] / 1e6:6.0f} | {songc_s * 1e3:8.1f} {rss:7.1f} {rss / file_mb:8.2f} | "
               f"{mido_s:7.2f} {file_mb / mido_s:9.2f} | {mido_s / songc_s:7.0f} {mido_s * 1e3 / read['real_time']:7.0f}"
-              f"  {result[:60]}")
+              f"  {result}")
         sys.stdout.flush()
 
     print()

@@ -17,9 +17,9 @@ using Channel = BinaryContentHelper::MidiChannelEvent;
 constexpr float MICROSECONDS_PER_SECOND = 1000000.0f;
 
 // Calls play(word) for the note events of all tracks on the keys marked in `keys`, in the combined track's order:
-// by tick, then by track, then as in the file. A tournament tree over each track's next key (tick << 15 | track, which orders exactly so):
-// leaves from `leaves` on, each node the least key below it. Replaying the winner's path takes no branch on the
-// keys, since which track comes next is unpredictable.
+// by tick, then by track, then as in the file. A tournament tree over each track's next merge key (tick << 15 |
+// track, which orders exactly so, ticks staying below 2^49): leaves from `leaves` on, each node the least key below
+// it. Replaying the winner's path takes no branch on the keys, since which track comes next is unpredictable.
 template <typename Play> void MergeNoteEvents(const BinaryContentFile& file, const std::array<bool, 256>& keys, Play&& play)
 {
     constexpr int TRACK_BITS = 15;             // a header counts at most 32767 tracks

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 #include "engine/Log.h"
@@ -223,6 +224,23 @@ Json Shortest(float value)
         return whole;
     }
     return shortest.widened;
+}
+
+size_t ShortestText(float value, char* out)
+{
+    if (!std::isfinite(value)) {
+        std::memcpy(out, "null", 4);
+        return 4;
+    }
+    // Shortest's double spells the float's shortest digits and nothing shorter (a shorter decimal would lie a
+    // billionth away, not within the double's rounding), so Dump's to_chars of it gives those digits back, in the
+    // same form. A whole number becomes an integer of the same digits; only negative zero loses its sign.
+    const size_t length = static_cast<size_t>(std::to_chars(out, out + SHORTEST_TEXT_SIZE, value).ptr - out);
+    if (length == 2 && out[0] == '-' && out[1] == '0') {
+        out[0] = '0';
+        return 1;
+    }
+    return length;
 }
 
 Json Fixed(double value, int decimals)

@@ -46,6 +46,10 @@ Json Number(float value);
 // Written exactly as std::to_chars writes the float, the shortest text that reads back as the same float: 0.35,
 // 2e-04, and 30 for a whole number (negative zero aside, which is written as 0).
 Json Shortest(float value);
+// Shortest(value)'s text exactly as Dump writes it, put straight into `out` (SHORTEST_TEXT_SIZE characters of
+// room), without a Json in between: for writers of many numbers. Answers the text's length.
+constexpr size_t SHORTEST_TEXT_SIZE = 24;
+size_t ShortestText(float value, char* out);
 // The value rounded to `decimals` (1 to 17) places, written as printf's "%.*f" writes it (66.7, 12.0), for values
 // below 100000: from there on the shortest text of a round number is an exponent form (1e+05).
 Json Fixed(double value, int decimals);

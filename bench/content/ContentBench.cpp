@@ -1,7 +1,8 @@
 // Content benchmarks: reading a big MIDI file (MB/s), turning it into notes, and the whole load of a 4-minute
 // song's content file (decrypt + read + notes), as the game does it when a run starts.
-//   content_bench [--write-midi=PATH] [benchmark options]
-// --write-midi writes the big file and exits: compare_mido.py times mido on the very same bytes.
+//   content_bench [--write-midi=PATH [--midi-mb=N]] [benchmark options]
+// --write-midi writes the big file (or one of about N MB) and exits: compare_mido.py times mido and songc on the
+// very same bytes.
 // TUMBLEROO_BENCH_MIDI=PATH reads that file instead of the generated one.
 #include <benchmark/benchmark.h>
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 #include "game/content/BinaryContentFile.h"
+#include "game/content/ContentError.h"
 #include "game/content/ContentNoteGenerator.h"
 #include "game/content/CryptoHelper.h"
 #include "game/content/NoteGeneration.h"
@@ -22,8 +24,10 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-constexpr size_t BIG_FILE_BYTES = 8u << 20;
-constexpr int BIG_FILE_TRACKS = 8;
+// About 2 million events over 32 tracks in 8.9 MB: the size of a long exported arrangement, and just under the
+// reader's event cap. --write-midi makes other sizes (--midi-mb=N) for the linearity series.
+constexpr double BIG_FILE_MB = 8.9;
+constexpr int BIG_FILE_TRACKS = 32;  // a conductor track and 31 instrument tracks
 constexpr uint16_t TICKS_PER_QUARTER = 480;
 
 struct Rng {
@@ -73,35 +77,67 @@ const Bytes END_OF_TRACK{0x00, 0xFF, 0x2F, 0x00};
 const Bytes CONDUCTOR{0x00, 0xFF, 0x03, 0x04, 's', 'o', 'n', 'g', 0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,
                       0x00, 0xFF, 0x58, 0x04, 0x04, 0x02, 0x18, 0x08};
 
-// Dense multi-track music: note pairs in running status (velocity-0 note-offs), a controller now and then, which
-// breaks the running status, and two-note chords, like an exported arrangement.
-Bytes BigMidi()
+// Dense multi-track music as an exported arrangement holds it: note pairs (closed by velocity-0 note-ons under
+// running status, or by note-offs) with keys spread over every difficulty's band so that no difficulty passes the
+// notes cap, between runs of pitch-bend and controller curves, the events such files are mostly made of.
+Bytes BigMidi(size_t targetBytes)
 {
     Rng rng;
-    Bytes file = Header(BIG_FILE_TRACKS + 1);
+    Bytes file = Header(BIG_FILE_TRACKS);
     Bytes conductor = CONDUCTOR;
     conductor.insert(conductor.end(), END_OF_TRACK.begin(), END_OF_TRACK.end());
     AppendTrack(file, conductor);
-    for (int t = 0; t < BIG_FILE_TRACKS; ++t) {
+    const uint8_t LOW[] = {60, 72, 84, 96, 120};
+    const uint8_t SPAN[] = {5, 5, 5, 7, 5};
+    const size_t perTrack = (targetBytes - std::min(targetBytes, file.size())) / (BIG_FILE_TRACKS - 1);
+    for (int t = 1; t < BIG_FILE_TRACKS; ++t) {
         Bytes events;
-        const uint8_t channel = static_cast<uint8_t>(t);
+        events.reserve(perTrack + 64);
+        const uint8_t channel = static_cast<uint8_t>(t % 16);
         events.insert(events.end(), {0x00, static_cast<uint8_t>(0xC0 | channel), static_cast<uint8_t>(rng.Next(128))});
-        bool running = false;
-        while (events.size() < BIG_FILE_BYTES / BIG_FILE_TRACKS) {
-            const uint8_t key = static_cast<uint8_t>(36 + rng.Next(92));
-            const uint8_t second = static_cast<uint8_t>(36 + rng.Next(92));
-            const bool chord = rng.Next(4) == 0 && second != key;
-            PutVlq(events, rng.Next(240));
-            if (!running) events.push_back(static_cast<uint8_t>(0x90 | channel));
-            events.insert(events.end(), {key, static_cast<uint8_t>(40 + rng.Next(80))});
-            if (chord) events.insert(events.end(), {0x00, second, static_cast<uint8_t>(40 + rng.Next(80))});
-            PutVlq(events, rng.Next(480));
-            events.insert(events.end(), {key, 0x00});
-            if (chord) events.insert(events.end(), {0x00, second, 0x00});
-            running = true;
-            if (rng.Next(16) == 0) {
-                events.insert(events.end(), {0x00, static_cast<uint8_t>(0xB0 | channel), 0x07, static_cast<uint8_t>(rng.Next(128))});
-                running = false;
+        uint8_t running = 0;
+        auto status = [&](uint8_t kind) {
+            const uint8_t byte = static_cast<uint8_t>(kind | channel);
+            if (byte != running) events.push_back(byte);
+            running = byte;
+        };
+        while (events.size() + 8 < perTrack) {
+            if (rng.Next(10) < 3) {
+                const int band = static_cast<int>(rng.Next(5));
+                // Easy also plays the keys of no band, as arrangements do
+                const uint8_t key = band == 1 && rng.Next(2) ? static_cast<uint8_t>(36 + rng.Next(24))
+                                                             : static_cast<uint8_t>(LOW[band] + rng.Next(SPAN[band]));
+                if (rng.Next(5) == 0) {  // a sung syllable on the note; the reader runs the meta status on after it
+                    static const char* SYLLABLES[] = {"la", "oh", "yeah", "na", "love"};
+                    const char* syllable = SYLLABLES[rng.Next(5)];
+                    const uint8_t length = static_cast<uint8_t>(std::strlen(syllable));
+                    PutVlq(events, rng.Next(960));
+                    events.insert(events.end(), {0xFF, 0x05, length});
+                    events.insert(events.end(), syllable, syllable + length);
+                    PutVlq(events, 0);
+                    running = 0;
+                } else {
+                    PutVlq(events, rng.Next(960));
+                }
+                status(0x90);
+                events.insert(events.end(), {key, static_cast<uint8_t>(40 + rng.Next(80))});
+                PutVlq(events, 30 + rng.Next(450));
+                if (rng.Next(3) == 0) {
+                    status(0x90);
+                    events.insert(events.end(), {key, 0x00});
+                } else {
+                    status(0x80);
+                    events.insert(events.end(), {key, 0x40});
+                }
+            } else {
+                const bool bend = rng.Next(2) == 0;
+                const uint8_t controller = static_cast<uint8_t>(rng.Next(3) == 0 ? 1 : 11);
+                for (uint32_t k = 0, n = 1 + rng.Next(2); k < n; ++k) {
+                    PutVlq(events, rng.Next(800));
+                    status(bend ? 0xE0 : 0xB0);
+                    if (bend) events.insert(events.end(), {static_cast<uint8_t>(rng.Next(128)), static_cast<uint8_t>(rng.Next(128))});
+                    else events.insert(events.end(), {controller, static_cast<uint8_t>(rng.Next(128))});
+                }
             }
         }
         events.insert(events.end(), END_OF_TRACK.begin(), END_OF_TRACK.end());
@@ -162,40 +198,53 @@ const Bytes& BigFile()
             if (!read.empty()) return read;
             std::fprintf(stderr, "content_bench: cannot read %s, using the generated file\n", path);
         }
-        return BigMidi();
+        return BigMidi(static_cast<size_t>(BIG_FILE_MB * 1e6));
     }();
     return bytes;
 }
 
+// A file past the reader's limits is timed too: refusing it must be as quick as reading one (counter "refused").
 void BM_ReadMidiFile(benchmark::State& state)
 {
     const Bytes& bytes = BigFile();
     size_t events = 0;
+    bool refused = false;
     for (auto _ : state) {
-        BinaryContentFile file(bytes);
-        events = 0;
-        for (const BinaryContentTrack& track : file.tracks) events += track.midiEvents.size();
+        try {
+            BinaryContentFile file(bytes, BinaryContentFile::STORAGE::BORROW);
+            events = 0;
+            for (const BinaryContentTrack& track : file.tracks) events += track.midiEvents.size();
+        } catch (const ContentError&) {
+            refused = true;
+        }
         benchmark::DoNotOptimize(events);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
     state.counters["events"] = static_cast<double>(events);
+    state.counters["refused"] = refused;
     state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
 }
-BENCHMARK(BM_ReadMidiFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ReadMidiFile)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_ReadAndGenerateNotes(benchmark::State& state)
 {
     const Bytes& bytes = BigFile();
     size_t notes = 0;
+    bool refused = false;
     for (auto _ : state) {
-        ContentNoteGenerator().GenerateNotes(bytes, Difficulty::Easy, nullptr,
-                                             [&](std::vector<NoteData> list) { notes = list.size(); }, nullptr);
+        try {
+            ContentNoteGenerator().GenerateNotes(bytes, Difficulty::Easy, nullptr,
+                                                 [&](std::vector<NoteData> list) { notes = list.size(); }, nullptr);
+        } catch (const ContentError&) {
+            refused = true;
+        }
         benchmark::DoNotOptimize(notes);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
     state.counters["notes"] = static_cast<double>(notes);
+    state.counters["refused"] = refused;
 }
-BENCHMARK(BM_ReadAndGenerateNotes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ReadAndGenerateNotes)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_LoadFourMinuteSongContent(benchmark::State& state)
 {
@@ -222,13 +271,18 @@ BENCHMARK(BM_DecryptFourMinuteSongContent)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    const char* writeTo = nullptr;
+    double megabytes = BIG_FILE_MB;
     for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--write-midi=", 13) == 0) {
-            const Bytes bytes = BigMidi();
-            std::ofstream out(argv[i] + 13, std::ios::binary);
-            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-            return out ? 0 : 1;
-        }
+        if (std::strncmp(argv[i], "--write-midi=", 13) == 0) writeTo = argv[i] + 13;
+        if (std::strncmp(argv[i], "--midi-mb=", 10) == 0) megabytes = std::atof(argv[i] + 10);
+    }
+    if (writeTo) {
+        if (!(megabytes > 0.0 && megabytes < 1000.0)) return 2;
+        const Bytes bytes = BigMidi(static_cast<size_t>(megabytes * 1e6));
+        std::ofstream out(writeTo, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return out ? 0 : 1;
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

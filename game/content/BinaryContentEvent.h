@@ -1,4 +1,5 @@
 // BinaryContentEvent — one event of a content file's track: when it happens, what kind it is, its data values.
+// A small value, decoded from the file's bytes whenever a track is walked; nothing keeps one per event.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -24,6 +25,7 @@ struct BinaryContentEvent {
     uint8_t metaLength = 0;            // a meta event's length byte
     uint32_t dataSize = 0;             // a meta event's data bytes, inside the file that read it
     const uint8_t* data = nullptr;
+    size_t fileOffset = 0;             // where the event starts in the file: the same event, whichever track shows it
 
     bool isChannelEvent() const { return midiMetaEvent == BinaryContentHelper::MidiMetaEvent::None; }
 

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
-#include <queue>
+#include "game/content/BinaryContentDecoder.h"
 #include "game/content/ContentError.h"
 
 namespace {
 
 using Meta = BinaryContentHelper::MidiMetaEvent;
 using Channel = BinaryContentHelper::MidiChannelEvent;
+using RESULT = BinaryContentDecoder::RESULT;
 
 constexpr const char* NOT_MIDI = "Not a valid midi file!";
 constexpr const char* INVALID_TRACK = "Invalid track!";
@@ -19,13 +20,13 @@ constexpr const char* CHUNK_PAST_FILE_END = "Track chunk runs past the end of th
 constexpr const char* NEGATIVE_TRACK_COUNT = "Negative track count";
 
 constexpr uint8_t PERCUSSION_CHANNEL = 9;
-constexpr size_t HEADER_SIZE = 14;  // "MThd", length, format, track count, division
 
 // Big-endian reads over the whole file, each checked against its end.
 class ByteCursor {
 public:
     explicit ByteCursor(std::span<const uint8_t> bytes) : mBytes(bytes) {}
 
+    size_t Position() const { return mPos; }
     size_t Remaining() const { return mBytes.size() - mPos; }
     bool TakeTag(const char* tag)
     {
@@ -39,12 +40,7 @@ public:
     }
     uint32_t TakeU32() { return Take(4); }
     uint16_t TakeU16() { return static_cast<uint16_t>(Take(2)); }
-    std::span<const uint8_t> TakeSpan(size_t size)
-    {
-        std::span<const uint8_t> span = mBytes.subspan(mPos, size);
-        mPos += size;
-        return span;
-    }
+    void Skip(size_t size) { mPos += size; }
 
 private:
     uint32_t Take(size_t size)
@@ -65,9 +61,42 @@ void AddDistinct(std::vector<uint8_t>& list, uint8_t value)
     if (std::find(list.begin(), list.end(), value) == list.end()) list.push_back(value);
 }
 
+const char* Describe(RESULT result)
+{
+    switch (result) {
+    case RESULT::INVALID_VAR_INT: return INVALID_VAR_INT;
+    case RESULT::DATA_BEFORE_STATUS: return INVALID_TRACK;
+    case RESULT::EVENT: case RESULT::END: case RESULT::PAST_TRACK_END: break;
+    }
+    return PAST_TRACK_END;
+}
+
+uint32_t KindBit(uint8_t kind) { return uint32_t{1} << kind; }
+constexpr uint32_t NOTE_KINDS = (1u << static_cast<uint8_t>(Channel::Note_On)) | (1u << static_cast<uint8_t>(Channel::Note_Off));
+
+bool Matches(const BinaryContentEvent& event, Channel channel, Meta meta)
+{
+    return event.midiChannelEvent == channel && event.midiMetaEvent == meta;
+}
+
 } // namespace
 
-BinaryContentFile::BinaryContentFile(std::span<const uint8_t> byteArray) : mBytes(byteArray.begin(), byteArray.end())
+BinaryContentFile::BinaryContentFile(std::span<const uint8_t> byteArray, STORAGE storage)
+{
+    if (storage == STORAGE::COPY) {
+        mOwned.assign(byteArray.begin(), byteArray.end());
+        mBytes = mOwned;
+    } else {
+        mBytes = byteArray;
+    }
+    try {
+        loadStream();
+    } catch (const ContentError& e) {
+        throw MidiLoadError(e.what());
+    }
+}
+
+BinaryContentFile::BinaryContentFile(std::vector<uint8_t>&& byteArray) : mOwned(std::move(byteArray)), mBytes(mOwned)
 {
     try {
         loadStream();
@@ -87,39 +116,20 @@ void BinaryContentFile::CombineTracks()
     if (tracks.size() < 2) return;
 
     BinaryContentTrack combined;
-    size_t eventCount = 0;
     for (const BinaryContentTrack& track : tracks) {
         for (uint8_t program : track.programs) AddDistinct(combined.programs, program);
         for (uint8_t program : track.drumPrograms) AddDistinct(combined.drumPrograms, program);
         combined.notesPlayed += track.notesPlayed;
-        eventCount += track.midiEvents.size();
+        // The merged delta times add up to the tick of the last event merged, the latest tick of any track.
+        combined.totalTime = std::max(combined.totalTime, track.totalTime);
+        combined.metaKinds |= track.metaKinds;
+        combined.channelKinds |= track.channelKinds;
     }
-    combined.midiEvents.reserve(eventCount);
-
     // Every track's ticks only grow, so a merge that takes the lowest tick first, and the earlier track on a tie,
     // lays the events out exactly as grouping them by tick in track order and file order would.
-    struct Cursor { uint64_t tick; size_t track; size_t next; };
-    auto later = [](const Cursor& a, const Cursor& b) { return a.tick != b.tick ? a.tick > b.tick : a.track > b.track; };
-    std::priority_queue<Cursor, std::vector<Cursor>, decltype(later)> heads(later);
+    combined.midiEvents = BinaryContentEventList(mChunks.data(), mChunks.size(), mEventCount);
     for (size_t t = 0; t < tracks.size(); ++t)
-        if (!tracks[t].midiEvents.empty()) heads.push({tracks[t].midiEvents[0]->sampleTime, t, 0});
-
-    uint64_t previousTick = 0;
-    while (!heads.empty()) {
-        Cursor head = heads.top();  // head.tick is the tick of events[head.next]
-        heads.pop();
-        const std::vector<BinaryContentEvent*>& events = tracks[head.track].midiEvents;
-        BinaryContentEvent* event = events[head.next];
-        const uint64_t tick = head.tick;
-        if (++head.next < events.size()) {
-            head.tick += events[head.next]->sampleTime;
-            heads.push(head);
-        }
-        event->sampleTime = static_cast<uint32_t>(tick - previousTick);
-        combined.totalTime += event->sampleTime;
-        previousTick = tick;
-        combined.midiEvents.push_back(event);
-    }
+        tracks[t].midiEvents = BinaryContentEventList(mChunks.data(), mChunks.size(), tracks[t].midiEvents.size(), t);
     combinedTrack = std::move(combined);
 }
 
@@ -130,36 +140,53 @@ void BinaryContentFile::SetMicroSecondsPerQuarterNote(uint32_t value)
     BPM = 60000000u / value;
 }
 
-std::vector<BinaryContentEvent*> BinaryContentFile::getAllMidiEventsofType(Channel eventChannelType, Meta eventMetaType,
-                                                                           bool isRequireOriginal) const
+template <typename Visit>
+void BinaryContentFile::Search(Channel eventChannelType, Meta eventMetaType, bool isRequireOriginal, Visit visit) const
 {
-    std::vector<BinaryContentEvent*> found;
     auto search = [&](const BinaryContentTrack& track) {
-        for (BinaryContentEvent* event : track.midiEvents)
-            if (event->midiChannelEvent == eventChannelType && event->midiMetaEvent == eventMetaType)
-                found.push_back(event);
+        if (!(track.metaKinds & KindBit(static_cast<uint8_t>(eventMetaType))) ||
+            !(track.channelKinds & KindBit(static_cast<uint8_t>(eventChannelType))))
+            return true;
+        for (const BinaryContentEvent& event : track.midiEvents)
+            if (Matches(event, eventChannelType, eventMetaType) && !visit(event)) return false;
+        return true;
     };
     if (combinedTrack && !isRequireOriginal) {
         search(*combinedTrack);
-    } else {
-        for (const BinaryContentTrack& track : tracks) search(track);
+        return;
     }
+    for (const BinaryContentTrack& track : tracks)
+        if (!search(track)) return;
+}
+
+std::vector<BinaryContentEvent> BinaryContentFile::getAllMidiEventsofType(Channel eventChannelType, Meta eventMetaType,
+                                                                          bool isRequireOriginal) const
+{
+    std::vector<BinaryContentEvent> found;
+    Search(eventChannelType, eventMetaType, isRequireOriginal, [&](const BinaryContentEvent& event) {
+        found.push_back(event);
+        return true;
+    });
+    return found;
+}
+
+std::optional<BinaryContentEvent> BinaryContentFile::FirstMidiEventOfType(Channel eventChannelType, Meta eventMetaType,
+                                                                          bool isRequireOriginal) const
+{
+    std::optional<BinaryContentEvent> found;
+    Search(eventChannelType, eventMetaType, isRequireOriginal, [&](const BinaryContentEvent& event) {
+        found = event;
+        return false;
+    });
     return found;
 }
 
 uint32_t BinaryContentFile::ReadDeltaTime(std::span<const uint8_t> data, size_t currentIndex, int& numOfBytes)
 {
     uint32_t value = 0;
-    for (int k = 0; k < 4; ++k) {
-        if (currentIndex + k >= data.size()) throw ContentError(PAST_TRACK_END);
-        const uint8_t byte = data[currentIndex + k];
-        value = (value << 7) | (byte & 0x7F);
-        if ((byte & 0x80) == 0) {
-            numOfBytes = k + 1;
-            return value;
-        }
-    }
-    throw ContentError(INVALID_VAR_INT);
+    const RESULT result = BinaryContentDecoder::ReadVarInt(data.data(), data.size(), currentIndex, value, numOfBytes);
+    if (result != RESULT::EVENT) throw ContentError(Describe(result));
+    return value;
 }
 
 void BinaryContentFile::loadStream()
@@ -177,11 +204,13 @@ void BinaryContentFile::loadStream()
     if (trackCount < 0) throw ContentError(NEGATIVE_TRACK_COUNT);
     if (trackCount == 0) return;
 
-    // Sized from what the bytes can hold, not from what the header claims: a track chunk takes at least eight
-    // bytes, an event at least two.
-    tracks.reserve(std::min<size_t>(trackCount, cursor.Remaining() / 8 + 1));
-    mEvents.reserve(std::min((mBytes.size() - std::min(mBytes.size(), HEADER_SIZE)) / 2, MAX_EVENTS));
-    std::vector<std::pair<size_t, size_t>> ranges;  // each track's events in mEvents, as indices until all are read
+    // Sized from what the bytes can hold, not from what the header claims: a track chunk takes at least eight bytes.
+    const size_t room = std::min<size_t>(trackCount, cursor.Remaining() / 8 + 1);
+    tracks.reserve(room);
+    mChunks.reserve(room);
+    mNoteRanges.reserve(room + 1);
+    // An event takes at least two bytes; one word more takes the write of the last event, note or not.
+    mNoteEvents.reset(new uint64_t[std::min(cursor.Remaining() / 2, MAX_EVENTS) + 1]);
     for (int16_t t = 0; t < trackCount; ++t) {
         BinaryContentTrack& track = tracks.emplace_back();
         track.programs.push_back(0);
@@ -189,127 +218,82 @@ void BinaryContentFile::loadStream()
         if (!cursor.TakeTag("MTrk")) throw ContentError(INVALID_TRACK);
         const uint32_t length = cursor.TakeU32();
         if (length > cursor.Remaining()) throw ContentError(CHUNK_PAST_FILE_END);
-        const size_t first = mEvents.size();
-        ReadTrack(cursor.TakeSpan(length), track);
-        ranges.emplace_back(first, mEvents.size());
+        mChunks.push_back({mBytes.data() + cursor.Position(), length, cursor.Position()});
+        cursor.Skip(length);
+        ReadTrack(mChunks.back(), track);
     }
-    // mEvents no longer grows, so pointers into it now stay valid for the life of the file.
-    for (size_t t = 0; t < tracks.size(); ++t) {
-        tracks[t].midiEvents.reserve(ranges[t].second - ranges[t].first);
-        for (size_t e = ranges[t].first; e < ranges[t].second; ++e) tracks[t].midiEvents.push_back(&mEvents[e]);
-    }
+    // mChunks no longer grows, so the lists may point into it for the life of the file.
+    for (size_t t = 0; t < tracks.size(); ++t)
+        tracks[t].midiEvents = BinaryContentEventList(&mChunks[t], 1, tracks[t].midiEvents.size());
 }
 
-void BinaryContentFile::ReadTrack(std::span<const uint8_t> chunk, BinaryContentTrack& track)
+void BinaryContentFile::ReadTrack(const BinaryContentEventList::Chunk& chunk, BinaryContentTrack& track)
 {
-    const size_t length = chunk.size();
-    uint8_t runningStatus = 0;
-    uint8_t runningChannel = 0;
-    uint64_t absoluteTime = 0;
-    size_t index = 0;
-    while (index < length) {
-        BinaryContentEvent event;
-        int deltaBytes = 0;
-        const uint32_t delta = ReadDeltaTime(chunk, index, deltaBytes);
-        index += deltaBytes;
-        event.sampleTime = delta;
-        event.deltaTime = delta;
-        absoluteTime += delta;
-        event.deltaTimeFromStart = absoluteTime;
-        if (index >= length) throw ContentError(PAST_TRACK_END);
-
-        // `at` is where the status byte is or would be: the data always starts at at + 1.
-        size_t at = index;
-        const uint8_t peek = chunk[index];
-        if (peek & 0x80) {
-            // Channel messages run on by kind; system messages keep their whole status byte so that
-            // system-exclusive packets can be told from the undefined statuses.
-            runningStatus = (peek == 0xFF || peek >= 0xF0) ? peek : (peek & 0xF0);
-            runningChannel = GetChannel(peek);
-        } else {
-            if (runningStatus == 0) throw ContentError(INVALID_TRACK);  // data before any status
-            at = index - 1;
-        }
-
-        size_t next = 0;
-        auto need = [&](size_t end) {
-            if (end > length) throw ContentError(PAST_TRACK_END);
-            next = end;
-        };
-        if (runningStatus < 0xF0) {
-            event.channel = runningChannel;
-            const uint8_t kind = runningStatus & 0xF0;
-            const bool oneDataByte = kind == 0xC0 || kind == 0xD0;
-            need(at + (oneDataByte ? 2 : 3));
-            event.parameter1 = chunk[at + 1];
-            if (!oneDataByte) event.parameter2 = chunk[at + 2];
-            switch (kind) {
-            case 0x80: event.midiChannelEvent = Channel::Note_Off; break;
-            case 0x90:
-                event.midiChannelEvent = event.parameter2 == 0 ? Channel::Note_Off : Channel::Note_On;
-                ++track.notesPlayed;
-                break;
-            case 0xA0: event.midiChannelEvent = Channel::Note_Aftertouch; break;
-            case 0xB0: event.midiChannelEvent = Channel::Controller; break;
-            case 0xC0:
-                event.midiChannelEvent = Channel::Program_Change;
-                AddDistinct(runningChannel == PERCUSSION_CHANNEL ? track.drumPrograms : track.programs, event.parameter1);
-                break;
-            case 0xD0: event.midiChannelEvent = Channel::Channel_Aftertouch; break;
-            case 0xE0: event.midiChannelEvent = Channel::Pitch_Bend; break;
-            default: break;
-            }
-        } else if (runningStatus == 0xFF) {
-            need(at + 3);
-            const uint8_t type = chunk[at + 1];
-            const uint8_t metaLength = chunk[at + 2];
-            event.metaLength = metaLength;
-            const size_t dataAt = at + 3;
-            auto withData = [&](size_t size) {
-                need(dataAt + size);
-                event.data = chunk.data() + dataAt;
-                event.dataSize = static_cast<uint32_t>(size);
-            };
-            switch (type) {
-            case 0x00: event.midiMetaEvent = Meta::Sequence_Number; withData(metaLength); break;
-            case 0x01: event.midiMetaEvent = Meta::Text_Event; event.parameter1 = metaLength; withData(metaLength); break;
-            case 0x02: event.midiMetaEvent = Meta::Copyright_Notice; event.parameter1 = metaLength; withData(metaLength); break;
-            case 0x03:
-                event.midiMetaEvent = Meta::Sequence_Or_Track_Name;
-                event.parameter1 = metaLength;
-                withData(metaLength);
-                track.trackName = event.Text();
-                break;
-            case 0x04: event.midiMetaEvent = Meta::Instrument_Name; withData(metaLength); break;
-            case 0x05: event.midiMetaEvent = Meta::Lyric_Text; withData(metaLength); track.lyricText = event.Text(); break;
-            case 0x06: event.midiMetaEvent = Meta::Marker_Text; withData(metaLength); track.markerText = event.Text(); break;
-            case 0x07: event.midiMetaEvent = Meta::Cue_Point; withData(metaLength); break;
-            // The next three have fixed sizes whatever their length byte says: stored files are read that way.
-            case 0x20: event.midiMetaEvent = Meta::Midi_Channel_Prefix_Assignment; event.parameter1 = metaLength; withData(1); break;
-            case 0x2F: event.midiMetaEvent = Meta::End_of_Track; need(at + 3); break;
-            case 0x51: event.midiMetaEvent = Meta::Tempo; withData(3); break;
-            case 0x54: event.midiMetaEvent = Meta::Smpte_Offset; withData(metaLength); break;
-            case 0x58: event.midiMetaEvent = Meta::Time_Signature; withData(metaLength); break;
-            case 0x59: event.midiMetaEvent = Meta::Key_Signature; withData(metaLength); break;
-            case 0x7F: event.midiMetaEvent = Meta::Sequencer_Specific_Event; withData(metaLength); break;
-            default: withData(metaLength); break;  // kept as an event of neither kind
-            }
-        } else if (runningStatus == 0xF0 || runningStatus == 0xF7) {
-            // System-exclusive packets and escapes are skipped by their length, as the file format defines them.
-            int lengthBytes = 0;
-            const uint32_t size = ReadDeltaTime(chunk, at + 1, lengthBytes);
-            need(at + 1 + lengthBytes + size);
-        } else {
-            // An undefined system status has no length: skip through the next end-of-exclusive byte.
-            const auto end = std::find(chunk.begin() + at, chunk.end(), 0xF7);
-            if (end == chunk.end()) throw ContentError(PAST_TRACK_END);
-            need(static_cast<size_t>(end - chunk.begin()) + 1);
-        }
-
-        track.totalTime += event.sampleTime;
-        if (mEvents.size() == MAX_EVENTS)
+    BinaryContentDecoder decoder(chunk.bytes, chunk.length, chunk.fileOffset);
+    BinaryContentEvent event;
+    // The texts are decoded once, from the last event of each kind, so a track of many texts allocates once.
+    struct Text { const uint8_t* data = nullptr; uint32_t size = 0; };
+    Text name, lyric, marker;
+    // Counted in locals and stored once: the note words are written through a pointer that, as far as the compiler
+    // knows, could alias any of these, which would otherwise be reloaded and stored at every event.
+    size_t count = 0;
+    size_t events = mEventCount;
+    size_t noteWords = mNoteEventCount;
+    uint64_t* const words = mNoteEvents.get();
+    uint32_t notesPlayed = 0, metaKinds = 0, channelKinds = 0;
+    uint64_t totalTime = 0;
+    std::array<int32_t, 256> depth{};                   // note-ons the track has open, by key
+    std::array<uint64_t, 4> unopened = mUnopened;
+    for (;;) {
+        const RESULT result = decoder.Next(event);
+        if (result == RESULT::END) break;
+        if (result != RESULT::EVENT) throw ContentError(Describe(result));
+        if (events == MAX_EVENTS)
             throw ContentError("Too many events: more than " + std::to_string(MAX_EVENTS) + " in the file");
-        mEvents.push_back(event);
-        index = next;
+        ++events;
+        ++count;
+
+        // Noted without a branch on the kind: in a busy file which kind comes next is anybody's guess. Every event
+        // writes the next note word; only a note event keeps it.
+        const uint32_t kind = KindBit(static_cast<uint8_t>(event.midiChannelEvent));
+        const bool isNote = (kind & NOTE_KINDS) != 0;
+        const bool on = event.midiChannelEvent == Channel::Note_On;
+        notesPlayed += event.midiMetaEvent == Meta::None && decoder.RunningStatus() == 0x90;
+        mNoteOns[event.parameter1] += on;
+        const int32_t open = depth[event.parameter1] += isNote ? (on ? 1 : -1) : 0;
+        unopened[event.parameter1 / 64] |= uint64_t{open < 0} << (event.parameter1 % 64);
+        words[noteWords] = event.deltaTimeFromStart << 9 | uint64_t{event.parameter1} << 1 | uint64_t{on};
+        noteWords += isNote;
+        metaKinds |= KindBit(static_cast<uint8_t>(event.midiMetaEvent));
+        channelKinds |= kind;
+        totalTime += event.sampleTime;
+        if (event.midiMetaEvent == Meta::None) {
+            if (event.midiChannelEvent == Channel::Program_Change)
+                AddDistinct(event.channel == PERCUSSION_CHANNEL ? track.drumPrograms : track.programs, event.parameter1);
+        } else if (event.midiMetaEvent == Meta::Sequence_Or_Track_Name) {
+            name = {event.data, event.dataSize};
+        } else if (event.midiMetaEvent == Meta::Lyric_Text) {
+            lyric = {event.data, event.dataSize};
+        } else if (event.midiMetaEvent == Meta::Marker_Text) {
+            marker = {event.data, event.dataSize};
+        }
     }
+    mEventCount = events;
+    mUnopened = unopened;
+    mNoteEventCount = noteWords;
+    track.notesPlayed = notesPlayed;
+    track.metaKinds = metaKinds;
+    track.channelKinds = channelKinds;
+    track.totalTime = totalTime;
+    auto decode = [](const Text& text) {
+        BinaryContentEvent holder;
+        holder.data = text.data;
+        holder.dataSize = text.size;
+        return holder.Text();
+    };
+    if (name.data) track.trackName = decode(name);
+    if (lyric.data) track.lyricText = decode(lyric);
+    if (marker.data) track.markerText = decode(marker);
+    track.midiEvents = BinaryContentEventList(nullptr, 0, count);  // pointed at its chunk once all are read
+    mNoteRanges.push_back(mNoteEventCount);
 }

@@ -11,7 +11,7 @@ void NoteGeneration::LoadFileContent(const std::vector<uint8_t>& data, Difficult
     LoadMidiContent(midi, difficulty, std::move(callbackNoteData), std::move(errorLog));
 }
 
-void NoteGeneration::LoadMidiContent(const std::vector<uint8_t>& midi, Difficulty difficulty,
+void NoteGeneration::LoadMidiContent(std::span<const uint8_t> midi, Difficulty difficulty,
                                      NotesCallback callbackNoteData, ErrorCallback errorLog)
 {
     static const ContentNoteGenerator::ProgressCallback IGNORE_PROGRESS = [](float, const std::vector<NoteData>&) {};

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 #include "game/content/Difficulty.h"
@@ -21,6 +22,6 @@ public:
                                 std::function<void(const std::string&)> errorLog);
 
     // The same for a plain MIDI file, without the decryption: for the content tool and tests.
-    static void LoadMidiContent(const std::vector<uint8_t>& midi, Difficulty difficulty, NotesCallback callbackNoteData,
+    static void LoadMidiContent(std::span<const uint8_t> midi, Difficulty difficulty, NotesCallback callbackNoteData,
                                 ErrorCallback errorLog);
 };

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -78,6 +79,30 @@ TEST(JsonValue, NumberFormsWriteTheTextsTheyPromise)
         ASSERT_EQ(JsonValue::Dump(JsonValue::Shortest(whole)), ToChars(whole));
         const double ms = milliseconds(random);
         ASSERT_EQ(JsonValue::Dump(JsonValue::Fixed(ms, 1)), Printf1(ms)) << ms;
+    }
+}
+
+TEST(JsonValue, ShortestTextIsWhatDumpWritesForShortest)
+{
+    // The writer of many numbers must not drift from the one form: compared on the awkward values, then on a
+    // spread of bit patterns over every exponent, subnormals and both signs included.
+    auto check = [](float value) {
+        char text[JsonValue::SHORTEST_TEXT_SIZE];
+        const std::string fast(text, JsonValue::ShortestText(value, text));
+        ASSERT_EQ(fast, JsonValue::Dump(JsonValue::Shortest(value))) << ToChars(value);
+    };
+    const float AWKWARD[] = {0.0f, -0.0f, 1.0f, -1.0f, 30.0f, 0.35f, 100.96143f, 0.0002f, 100000.0f, 1e10f, 16777216.0f,
+                             16777217.0f, 1e-7f, std::numeric_limits<float>::min(), std::numeric_limits<float>::denorm_min(),
+                             std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest(),
+                             std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity()};
+    for (const float value : AWKWARD) check(value);
+    std::mt19937 random(11);
+    for (int i = 0; i < 200000; ++i) {
+        const uint32_t bits = static_cast<uint32_t>(random());
+        float value = 0.0f;
+        std::memcpy(&value, &bits, sizeof(value));
+        check(value);
     }
 }
 

@@ -8,4 +8,5 @@ int RunNotes(int argc, char** argv);
 int RunInspect(int argc, char** argv);
 int RunEncrypt(int argc, char** argv);
 int RunDecrypt(int argc, char** argv);
-int RunAnalyze(int argc, char** argv);
+int RunAnalyze(int argc, char** argv);     // in songc-analyze
+int LaunchAnalyze(int argc, char** argv);  // in songc: runs songc-analyze

@@ -85,7 +85,7 @@ void WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes)
     if (!Files::WriteBytes(path, bytes)) throw ToolError("cannot write " + path);
 }
 
-bool IsContentFilePath(const std::string& path, const std::vector<uint8_t>& bytes)
+bool IsContentFilePath(const std::string& path, std::span<const uint8_t> bytes)
 {
     const std::string extension = Extension(path);
     if (extension == ".bin") return true;
@@ -96,10 +96,24 @@ bool IsContentFilePath(const std::string& path, const std::vector<uint8_t>& byte
 LoadedContent LoadContent(const std::string& path)
 {
     LoadedContent content;
-    std::vector<uint8_t> bytes = ReadWholeFile(path);
-    content.storedSize = bytes.size();
-    content.encrypted = IsContentFilePath(path, bytes);
-    content.midi = content.encrypted ? CryptoHelper::DeCryptContentFile(bytes, ToolCryptoSettings()) : std::move(bytes);
+    std::span<const uint8_t> stored;
+    // Looked at before it is opened: opening a FIFO would wait for a writer that may never come.
+    if (const std::string why = Files::WhyUnreadable(path); !why.empty()) throw ToolError("cannot read " + path + ": " + why);
+    if (content.mapped.Map(path)) {
+        stored = content.mapped.Bytes();
+    } else {
+        content.held = ReadWholeFile(path);
+        stored = content.held;
+    }
+    content.storedSize = stored.size();
+    content.encrypted = IsContentFilePath(path, stored);
+    if (content.encrypted) {
+        std::vector<uint8_t> plain = CryptoHelper::DeCryptContentFile(stored, ToolCryptoSettings());
+        content.mapped.Unmap();
+        content.held = std::move(plain);
+        stored = content.held;
+    }
+    content.midi = stored;
     return content;
 }
 

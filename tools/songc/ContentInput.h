@@ -3,11 +3,13 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
 #include "game/content/CryptoHelper.h"
 #include "game/content/Difficulty.h"
+#include "tools/songc/MappedFile.h"
 
 // A failure of the tool itself (a file it cannot read or write, bad key material), as opposed to bad content.
 // A bad argument is a usage error instead, answered by the command line before a command runs.
@@ -17,9 +19,11 @@ public:
 };
 
 struct LoadedContent {
-    std::vector<uint8_t> midi;   // the plain MIDI bytes
-    bool encrypted = false;      // whether the file was a content file that had to be decrypted
-    size_t storedSize = 0;       // the size of the file as stored
+    std::span<const uint8_t> midi;  // the plain MIDI bytes, held by one of the two below
+    bool encrypted = false;         // whether the file was a content file that had to be decrypted
+    size_t storedSize = 0;          // the size of the file as stored
+    std::vector<uint8_t> held;      // a decrypted content file, or a file that cannot be mapped
+    MappedFile mapped;              // a plain MIDI file, read in place
 };
 
 // The build's key material, with each of TUMBLEROO_CONTENT_PASSPHRASE, TUMBLEROO_CONTENT_SALT (hexadecimal) and
@@ -33,7 +37,7 @@ void RequireOutputFolder(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes);  // all or nothing
 
 // `.bin` is a content file and `.mid`/`.midi` a MIDI file; anything else is a MIDI file when it starts "MThd".
-bool IsContentFilePath(const std::string& path, const std::vector<uint8_t>& bytes);
+bool IsContentFilePath(const std::string& path, std::span<const uint8_t> bytes);
 LoadedContent LoadContent(const std::string& path);
 
 std::optional<Difficulty> ParseDifficulty(const std::string& text);  // 0-4 or a difficulty's name

@@ -25,7 +25,7 @@ int RunDecrypt(int argc, char** argv)
         RequireOutputFolder(out);     // before any work, so a mistyped OUT costs nothing
         const std::vector<uint8_t> midi = CryptoHelper::DeCryptContentFile(ReadWholeFile(in), ToolCryptoSettings());
         // Without an integrity check a damaged file can still have valid padding; the reader catches most of those.
-        BinaryContentFile check(midi);
+        BinaryContentFile check(midi, BinaryContentFile::STORAGE::BORROW);
         WriteWholeFile(out, midi);
         return 0;
     });

@@ -27,7 +27,7 @@ int RunEncrypt(int argc, char** argv)
     return RunReportingErrors([&] {
         RequireOutputFolder(out);     // before any work, so a mistyped OUT costs nothing
         const std::vector<uint8_t> midi = ReadWholeFile(in);
-        BinaryContentFile check(midi);  // refuse what the game could not read back
+        BinaryContentFile check(midi, BinaryContentFile::STORAGE::BORROW);  // refuse what the game could not read back
         WriteWholeFile(out, CryptoHelper::EnCryptContentFile(midi, ToolCryptoSettings()));
         return 0;
     });

@@ -95,7 +95,7 @@ int RunInspect(int argc, char** argv)
                 [&](const std::string& message) { reason = message; });
             if (!delivered) return ReportFailure(reason);
         }
-        BinaryContentFile file(content.midi);
+        const BinaryContentFile file(content.midi, BinaryContentFile::STORAGE::BORROW);
         const BinaryContentHeader& header = file.MidiHeader();
 
         std::printf("file: %s\n", path.c_str());
@@ -108,11 +108,11 @@ int RunInspect(int argc, char** argv)
                     header.TimeFormat == BinaryContentHelper::MidiTimeFormat::FamesPerSecond
                         ? " (the header asks for SMPTE time; it is read as ticks per quarter note)" : "");
 
-        const std::vector<BinaryContentEvent*> tempos = file.getAllMidiEventsofType(Channel::None, Meta::Tempo, true);
+        const std::vector<BinaryContentEvent> tempos = file.getAllMidiEventsofType(Channel::None, Meta::Tempo, true);
         if (tempos.empty()) {
             std::printf("tempo: none in the file; 500000 us per quarter note (120 BPM)\n");
         } else {
-            const uint32_t mpqn = std::get<uint32_t>(tempos[0]->Parameter(0));
+            const uint32_t mpqn = std::get<uint32_t>(tempos[0].Parameter(0));
             std::printf("tempo: %u us per quarter note (%u BPM) from the first tempo event", mpqn, mpqn ? 60000000u / mpqn : 0u);
             if (tempos.size() > 1) std::printf("; %zu later tempo events are ignored", tempos.size() - 1);
             std::printf("\n");
@@ -124,11 +124,13 @@ int RunInspect(int argc, char** argv)
         for (size_t t = 0; t < file.tracks.size(); ++t) {
             const BinaryContentTrack& track = file.tracks[t];
             std::map<std::string, size_t> counts;
-            for (const BinaryContentEvent* event : track.midiEvents) {
-                ++counts[KindName(*event)];
-                ++allCounts[KindName(*event)];
-                if (event->midiChannelEvent == Channel::Note_On && event->midiMetaEvent == Meta::None) {
-                    const uint8_t key = event->parameter1;
+            uint64_t lastTick = 0;
+            for (const BinaryContentEvent& event : track.midiEvents) {
+                ++counts[KindName(event)];
+                ++allCounts[KindName(event)];
+                lastTick = event.deltaTimeFromStart;
+                if (event.midiChannelEvent == Channel::Note_On && event.midiMetaEvent == Meta::None) {
+                    const uint8_t key = event.parameter1;
                     const Difficulty d = ContentNoteGenerator::GetSuitableDifficulty(key);
                     const size_t band = static_cast<size_t>(d);
                     if (key < ContentNoteGenerator::lowestNotes[band] || key > ContentNoteGenerator::highestNotes[band])
@@ -139,7 +141,7 @@ int RunInspect(int argc, char** argv)
             std::printf("track %zu%s%s%s: %zu events, %u note-on messages, %llu ticks long%s%s\n", t,
                         track.trackName.empty() ? "" : " \"", track.trackName.c_str(), track.trackName.empty() ? "" : "\"",
                         track.midiEvents.size(), track.notesPlayed,
-                        static_cast<unsigned long long>(track.midiEvents.empty() ? 0 : track.midiEvents.back()->deltaTimeFromStart),
+                        static_cast<unsigned long long>(lastTick),
                         counts.empty() ? "" : ": ", CountsText(counts).c_str());
         }
         std::printf("events: %zu%s%s\n", allEvents, allCounts.empty() ? "" : ": ", CountsText(allCounts).c_str());

@@ -1,9 +1,14 @@
 // songc notes — the notes of one difficulty as JSON, exactly as the game receives them.
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <vector>
 #include "engine/CommandLine.h"
 #include "engine/JsonValue.h"
 #include "game/content/NoteGeneration.h"
+#include "tools/songc/BufferedOutput.h"
 #include "tools/songc/Commands.h"
 #include "tools/songc/ContentInput.h"
 
@@ -17,22 +22,40 @@ constexpr const char* ABOUT =
     "as the shortest text that reads back as the same 32-bit float. A failed load prints one line\n"
     "'error: <reason>' to stderr and exits 1.\n";
 
-std::string NotesJson(const std::vector<NoteData>& notes)
+void WriteNumber(BufferedOutput& out, float value)
 {
-    JsonValue::Json list = JsonValue::Json::array();
-    for (const NoteData& note : notes) {
-        JsonValue::Json entry = JsonValue::Json::object();
-        entry["timeAppear"] = JsonValue::Shortest(note.timeAppear);
-        entry["duration"] = JsonValue::Shortest(note.duration);
-        entry["nodeID"] = note.nodeID;
-        entry["type"] = note.type == NoteDataType::Multi ? "Multi" : "Single";
-        entry["stringIndex"] = note.stringIndex;
-        entry["noteOrder"] = note.noteOrder;
-        list.push_back(std::move(entry));
+    // The shared number form, so the text is the one every JSON of ours holds: the shortest digits that read back
+    // as the same float.
+    char text[JsonValue::SHORTEST_TEXT_SIZE];
+    out.Write(std::string_view(text, JsonValue::ShortestText(value, text)));
+}
+
+void WriteInteger(BufferedOutput& out, int32_t value)
+{
+    char text[16];
+    out.Write(std::string_view(text, static_cast<size_t>(std::to_chars(text, text + sizeof(text), value).ptr - text)));
+}
+
+// Written as it goes, member by member in the order the game's records hold them: a chart of tens of thousands of
+// notes never stands in memory as a JSON tree or a whole text.
+void WriteNotesJson(BufferedOutput& out, const std::vector<NoteData>& notes)
+{
+    out.Write("{\"notes\":[");
+    for (size_t i = 0; i < notes.size(); ++i) {
+        const NoteData& note = notes[i];
+        out.Write(i == 0 ? "{\"timeAppear\":" : ",{\"timeAppear\":");
+        WriteNumber(out, note.timeAppear);
+        out.Write(",\"duration\":");
+        WriteNumber(out, note.duration);
+        out.Write(",\"nodeID\":");
+        WriteInteger(out, note.nodeID);
+        out.Write(note.type == NoteDataType::Multi ? ",\"type\":\"Multi\",\"stringIndex\":" : ",\"type\":\"Single\",\"stringIndex\":");
+        WriteInteger(out, note.stringIndex);
+        out.Write(",\"noteOrder\":");
+        WriteInteger(out, note.noteOrder);
+        out.Write('}');
     }
-    JsonValue::Json root = JsonValue::Json::object();
-    root["notes"] = std::move(list);
-    return JsonValue::Dump(root) + "\n";
+    out.Write("]}\n");
 }
 
 } // namespace
@@ -60,8 +83,8 @@ int RunNotes(int argc, char** argv)
             content.midi, *difficulty, [&](std::vector<NoteData> list) { notes = std::move(list); },
             [&](const std::string& message) { emptyReason = message; });
         if (!notes) return ReportFailure(emptyReason.empty() ? "no notes were delivered" : emptyReason);
-        const std::string json = NotesJson(*notes);
-        std::fwrite(json.data(), 1, json.size(), stdout);
+        BufferedOutput out(stdout);
+        WriteNotesJson(out, *notes);
         return 0;
     });
 }

@@ -19,7 +19,7 @@ constexpr Command COMMANDS[] = {
     {"inspect", RunInspect, "summarise a content file: format, tracks, tempo, events, notes per difficulty"},
     {"encrypt", RunEncrypt, "make a content file (.bin) from a MIDI file"},
     {"decrypt", RunDecrypt, "turn a content file (.bin) back into its MIDI file"},
-    {"analyze", RunAnalyze, "detect the beats of an audio file"},
+    {"analyze", LaunchAnalyze, "detect the beats of an audio file"},
 };
 
 void PrintUsage()

@@ -1,7 +1,9 @@
 #include "game/content/BinaryContentFile.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <string>
+#include "common/AllocationCounter.h"
 #include "game/content/ContentError.h"
 #include "tests/game/content/MidiBuilder.h"
 
@@ -91,7 +93,7 @@ TEST(BinaryContentFile, ReadsHeaderAndEventsOfEveryKind)
     };
     for (size_t i = 0; i < std::size(EXPECTED); ++i) {
         SCOPED_TRACE("event " + std::to_string(i));
-        const BinaryContentEvent& event = *track.midiEvents[i];
+        const BinaryContentEvent event = track.midiEvents[i];
         EXPECT_EQ(event.midiMetaEvent, EXPECTED[i].meta);
         EXPECT_EQ(event.midiChannelEvent, EXPECTED[i].channel);
         EXPECT_EQ(event.parameter1, EXPECTED[i].parameter1);
@@ -100,11 +102,11 @@ TEST(BinaryContentFile, ReadsHeaderAndEventsOfEveryKind)
         EXPECT_EQ(event.Parameter(1), EXPECTED[i].slot1);
         EXPECT_EQ(event.isChannelEvent(), EXPECTED[i].meta == Meta::None);
     }
-    EXPECT_EQ(track.midiEvents[1]->Parameter(4), ContentParameter(uint8_t{3}));  // the tempo's length byte
-    EXPECT_EQ(track.midiEvents[2]->Parameter(3), ContentParameter(uint8_t{8}));
-    EXPECT_EQ(track.midiEvents[8]->deltaTimeFromStart, 10u);
-    EXPECT_EQ(track.midiEvents[15]->deltaTimeFromStart, 42u);
-    EXPECT_EQ(track.midiEvents[15]->deltaTime, 7u);
+    EXPECT_EQ(track.midiEvents[1].Parameter(4), ContentParameter(uint8_t{3}));  // the tempo's length byte
+    EXPECT_EQ(track.midiEvents[2].Parameter(3), ContentParameter(uint8_t{8}));
+    EXPECT_EQ(track.midiEvents[8].deltaTimeFromStart, 10u);
+    EXPECT_EQ(track.midiEvents[15].deltaTimeFromStart, 42u);
+    EXPECT_EQ(track.midiEvents[15].deltaTime, 7u);
 }
 
 TEST(BinaryContentFile, ProgramsKeepFirstAppearanceAndSplitOffThePercussionChannel)
@@ -123,11 +125,11 @@ TEST(BinaryContentFile, SystemExclusiveIsSkippedByItsLength)
     const BinaryContentTrack& track = midi.tracks[0];
     ASSERT_EQ(track.midiEvents.size(), 4u);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(track.midiEvents[i]->midiMetaEvent, Meta::None);
-        EXPECT_EQ(track.midiEvents[i]->midiChannelEvent, Channel::None);
+        EXPECT_EQ(track.midiEvents[i].midiMetaEvent, Meta::None);
+        EXPECT_EQ(track.midiEvents[i].midiChannelEvent, Channel::None);
     }
-    EXPECT_EQ(track.midiEvents[3]->midiChannelEvent, Channel::Note_On);
-    EXPECT_EQ(track.midiEvents[3]->parameter1, 61);
+    EXPECT_EQ(track.midiEvents[3].midiChannelEvent, Channel::Note_On);
+    EXPECT_EQ(track.midiEvents[3].parameter1, 61);
 }
 
 TEST(BinaryContentFile, RunningStatusSurvivesMetaEvents)
@@ -135,8 +137,8 @@ TEST(BinaryContentFile, RunningStatusSurvivesMetaEvents)
     // Stored files are read with the meta status running on: a data byte after a meta event starts another one.
     BinaryContentFile midi(MidiFile({Join({Ev(0, {0xFF, 0x01, 0x01, 'a'}), Ev(0, {0x01, 0x01, 'b'})})}));
     ASSERT_EQ(midi.tracks[0].midiEvents.size(), 2u);
-    EXPECT_EQ(midi.tracks[0].midiEvents[1]->midiMetaEvent, Meta::Text_Event);
-    EXPECT_EQ(midi.tracks[0].midiEvents[1]->Parameter(1), ContentParameter(std::string("b")));
+    EXPECT_EQ(midi.tracks[0].midiEvents[1].midiMetaEvent, Meta::Text_Event);
+    EXPECT_EQ(midi.tracks[0].midiEvents[1].Parameter(1), ContentParameter(std::string("b")));
 }
 
 TEST(BinaryContentFile, TextsAreDecodedAsUtf8)
@@ -249,7 +251,7 @@ TEST(BinaryContentFile, CombinedTrackOrdersByTickThenTrackAndSharesTheEvents)
         Join({Ev(0, {0xC0, 4}), NoteOn(100, 60), NoteOff(200, 60)}),        // ticks 0, 100, 300
         Join({NoteOn(100, 72), Ev(0, {0xC0, 9}), NoteOff(100, 72), Ev(50, {0xC9, 1})}),  // ticks 100, 100, 200, 250
     }));
-    BinaryContentEvent* firstOfSecondTrack = midi.tracks[1].midiEvents[0];
+    const BinaryContentEvent firstOfSecondTrack = midi.tracks[1].midiEvents[0];
     const BinaryContentTrack* combined = midi.CombinedTrack();
     ASSERT_NE(combined, nullptr);
     ASSERT_EQ(combined->midiEvents.size(), 7u);
@@ -258,11 +260,14 @@ TEST(BinaryContentFile, CombinedTrackOrdersByTickThenTrackAndSharesTheEvents)
     const Expected ORDER[] = {{0, 0, 0}, {0, 1, 100}, {1, 0, 0}, {1, 1, 0}, {1, 2, 100}, {1, 3, 50}, {0, 2, 50}};
     for (size_t i = 0; i < std::size(ORDER); ++i) {
         SCOPED_TRACE("combined event " + std::to_string(i));
-        EXPECT_EQ(combined->midiEvents[i], midi.tracks[ORDER[i].track].midiEvents[ORDER[i].index]);
-        EXPECT_EQ(combined->midiEvents[i]->sampleTime, ORDER[i].sampleTime);
+        EXPECT_EQ(combined->midiEvents[i].fileOffset, midi.tracks[ORDER[i].track].midiEvents[ORDER[i].index].fileOffset);
+        EXPECT_EQ(combined->midiEvents[i].sampleTime, ORDER[i].sampleTime);
     }
-    EXPECT_EQ(firstOfSecondTrack->sampleTime, 0u);     // rewritten in place: the tracks hold the same events
-    EXPECT_EQ(firstOfSecondTrack->deltaTime, 100u);    // as read, never changed
+    EXPECT_EQ(firstOfSecondTrack.sampleTime, 100u);    // as read, before the merge
+    EXPECT_EQ(midi.tracks[1].midiEvents[0].sampleTime, 0u);  // rewritten: the tracks hold the same events
+    EXPECT_EQ(midi.tracks[1].midiEvents[0].deltaTime, 100u); // as read, never changed
+    EXPECT_EQ(midi.tracks[1].midiEvents[3].sampleTime, 50u);
+    EXPECT_EQ(midi.tracks[0].midiEvents[2].sampleTime, 50u);
     EXPECT_EQ(combined->totalTime, 300u);
     EXPECT_EQ(combined->notesPlayed, 2u);
     EXPECT_EQ(combined->programs, (std::vector<uint8_t>{0, 4, 9}));
@@ -272,10 +277,10 @@ TEST(BinaryContentFile, CombinedTrackOrdersByTickThenTrackAndSharesTheEvents)
     // The combined track is searched unless the tracks as read are asked for.
     const auto offs = midi.getAllMidiEventsofType(Channel::Note_Off, Meta::None, false);
     ASSERT_EQ(offs.size(), 2u);
-    EXPECT_EQ(offs[0]->parameter1, 72);
+    EXPECT_EQ(offs[0].parameter1, 72);
     const auto originalOffs = midi.getAllMidiEventsofType(Channel::Note_Off, Meta::None, true);
     ASSERT_EQ(originalOffs.size(), 2u);
-    EXPECT_EQ(originalOffs[0]->parameter1, 60);
+    EXPECT_EQ(originalOffs[0].parameter1, 60);
 }
 
 TEST(BinaryContentFile, SingleTrackFileHasNoCombinedTrack)
@@ -295,4 +300,49 @@ TEST(BinaryContentFile, TempoSetsBeatsPerMinuteAndRefusesZero)
     EXPECT_EQ(midi.BPM, 85u);  // integer division
     EXPECT_THROW(midi.SetMicroSecondsPerQuarterNote(0), ContentError);
     EXPECT_EQ(midi.MPQN, 700000u);
+}
+
+TEST(BinaryContentFile, ReadingAndWalkingAllocateNoMoreForAHundredTimesTheEvents)
+{
+    // Nothing is kept or made per event: what allocates depends on the tracks, so a file a hundred times as long
+    // allocates exactly as often.
+    struct Case { const char* name; std::function<void(const Bytes&)> run; };
+    const Case CASES[] = {
+        {"read, copying the bytes", [](const Bytes& bytes) { BinaryContentFile file(std::span<const uint8_t>(bytes)); }},
+        {"read in place",
+         [](const Bytes& bytes) {
+             BinaryContentFile file(bytes, BinaryContentFile::STORAGE::BORROW);
+             EXPECT_EQ(file.tracks[2].lyricText, "la la la la la la!");
+             EXPECT_EQ(file.tracks[2].trackName, "busy");
+         }},
+        {"walk every track, then the combined track and every track in it",
+         [](const Bytes& bytes) {
+             BinaryContentFile file(bytes, BinaryContentFile::STORAGE::BORROW);
+             uint64_t sum = 0;
+             for (const BinaryContentTrack& track : file.tracks)
+                 for (const BinaryContentEvent& event : track.midiEvents) sum += event.deltaTimeFromStart;
+             for (const BinaryContentEvent& event : file.CombinedTrack()->midiEvents) sum += event.sampleTime;
+             for (const BinaryContentTrack& track : file.tracks)
+                 for (const BinaryContentEvent& event : track.midiEvents) sum += event.sampleTime;
+             EXPECT_GT(sum, 0u);
+         }},
+        {"find the first tempo and the first lyric",
+         [](const Bytes& bytes) {
+             BinaryContentFile file(bytes, BinaryContentFile::STORAGE::BORROW);
+             EXPECT_TRUE(file.FirstMidiEventOfType(Channel::None, Meta::Tempo, false));
+             EXPECT_TRUE(file.FirstMidiEventOfType(Channel::None, Meta::Lyric_Text, true));
+         }},
+    };
+    const Bytes shortSong = BusySong(36);     // about a thousand events
+    const Bytes longSong = BusySong(3600);    // about a hundred thousand
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.name);
+        long counts[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            AllocationCounter::Start();
+            c.run(i == 0 ? shortSong : longSong);
+            counts[i] = AllocationCounter::Stop();
+        }
+        EXPECT_EQ(counts[1], counts[0]);
+    }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include "common/AllocationCounter.h"
 #include "engine/Log.h"
 #include "game/content/ContentError.h"
 #include "tests/game/content/MidiBuilder.h"
@@ -222,4 +223,37 @@ TEST(ContentNoteGenerator, UnplayableContentThrowsAndDeliversNothing)
                      ContentError);
         EXPECT_FALSE(called);
     }
+}
+
+TEST(ContentNoteGenerator, GeneratingAllocatesNoMoreForAHundredTimesTheNotes)
+{
+    // Nothing per event or per note: the list is sized once from the file's note-on counts.
+    const ContentNoteGenerator::CompleteCallback keep = [](std::vector<NoteData> notes) { EXPECT_FALSE(notes.empty()); };
+    for (const Difficulty difficulty : {Difficulty::SuperEasy, Difficulty::Easy, Difficulty::Normal, Difficulty::SuperHard}) {
+        SCOPED_TRACE(static_cast<int>(difficulty));
+        long counts[2] = {};
+        const Bytes songs[2] = {BusySong(36), BusySong(3600)};
+        for (int i = 0; i < 2; ++i) {
+            AllocationCounter::Start();
+            ContentNoteGenerator().GenerateNotes(songs[i], difficulty, nullptr, keep, nullptr);
+            counts[i] = AllocationCounter::Stop();
+        }
+        EXPECT_EQ(counts[1], counts[0]);
+    }
+}
+
+TEST(ContentNoteGenerator, ANoteOffMayCloseANoteOnOfAnotherTrack)
+{
+    // Key 30 (no band) is opened in one track and closed in another: no track closes it alone, the merge does.
+    // Whether the other keys are merged or left out, the band's notes are the same and nothing fails.
+    const Bytes midi = MidiFile({
+        Join({NoteOn(0, 30), NoteOn(5, 62), NoteOff(100, 62), EndOfTrack()}),
+        Join({NoteOff(20, 30), NoteOn(0, 61), NoteOff(200, 61), EndOfTrack()}),
+    });
+    const std::vector<NoteData> notes = Generate(midi, Difficulty::SuperEasy);
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[0].nodeID, 62);  // ends at tick 105, before 61 at 220
+    EXPECT_EQ(notes[1].nodeID, 61);
+    EXPECT_FLOAT_EQ(notes[1].timeAppear, 20 * 0.5f / 480);
+    ASSERT_EQ(Generate(midi, Difficulty::Easy).size(), 1u);  // key 30 itself, paired across the tracks
 }

@@ -75,3 +75,31 @@ inline Bytes Tempo(uint32_t delta, uint32_t microsecondsPerQuarterNote)
     return Ev(delta, {0xFF, 0x51, 0x03, static_cast<uint8_t>(microsecondsPerQuarterNote >> 16),
                       static_cast<uint8_t>(microsecondsPerQuarterNote >> 8), static_cast<uint8_t>(microsecondsPerQuarterNote)});
 }
+
+// A conductor track and two busy tracks of `bars` bars each (14 events a bar): chords closed by velocity-0
+// note-ons under running status and by note-offs, on keys of every band, with controllers, a pitch bend, a
+// program change and a lyric (too long to be held without an allocation) between them; a name at the start of each track.
+inline Bytes BusySong(size_t bars)
+{
+    auto track = [bars](uint8_t channel, uint8_t low) {
+        Bytes events = Ev(0, {0xFF, 0x03, 0x04, 'b', 'u', 's', 'y'});
+        events.reserve(bars * 40 + 16);
+        const uint8_t on = static_cast<uint8_t>(0x90 | channel);
+        for (size_t bar = 0; bar < bars; ++bar) {
+            const uint8_t key = static_cast<uint8_t>(low + bar % 5);
+            const Bytes parts[] = {
+                Ev(0, {0xFF, 0x05, 0x12, 'l', 'a', ' ', 'l', 'a', ' ', 'l', 'a', ' ', 'l', 'a', ' ', 'l', 'a', ' ',
+                       'l', 'a', '!'}), Ev(10, {on, key, 100}), Ev(0, {static_cast<uint8_t>(key + 12), 90}),
+                Ev(30, {static_cast<uint8_t>(0xB0 | channel), 7, 100}), Ev(5, {1, 64}),
+                Ev(40, {static_cast<uint8_t>(0xE0 | channel), 0, 64}), Ev(20, {static_cast<uint8_t>(0x80 | channel), key, 0}),
+                Ev(0, {on, static_cast<uint8_t>(key + 12), 0}), Ev(0, {103, 80}), Ev(120, {103, 0}),
+                Ev(0, {static_cast<uint8_t>(0xC0 | channel), static_cast<uint8_t>(bar % 3)}),
+                Ev(0, {on, 122, 70}), Ev(100, {122, 0}), Ev(0, {static_cast<uint8_t>(0xD0 | channel), 20}),
+            };
+            for (const Bytes& part : parts) events.insert(events.end(), part.begin(), part.end());
+        }
+        events.insert(events.end(), {0x00, 0xFF, 0x2F, 0x00});
+        return events;
+    };
+    return MidiFile({Join({Tempo(0, 500000), EndOfTrack()}), track(0, 60), track(9, 84)});
+}

@@ -60,11 +60,11 @@ void AudioMixer::Mix(float* out, int frames)
 void AudioMixer::MixVoice(Voice& voice, float* out, int frames)
 {
     const AudioClip& clip = *voice.clip;
-    const float* data = clip.GetInterleaved().data();
+    const int16_t* data = clip.GetInterleaved().data();
     const int inChannels = clip.GetChannels();
     const int64_t length = clip.GetSamples();
     const double step = static_cast<double>(clip.GetFrequency()) / mSampleRate;
-    const float volume = voice.volume;
+    const float gain = voice.volume * AudioClip::SAMPLE_SCALE;     // 16-bit samples to the device's floats, with the volume
 
     int f = 0;
     if (voice.delayFrames > 0) {                  // the delay is counted in frames the device took
@@ -77,17 +77,17 @@ void AudioMixer::MixVoice(Voice& voice, float* out, int frames)
         const float frac = static_cast<float>(voice.position - static_cast<double>(i));
         int64_t next = i + 1;
         if (next >= length) next = voice.loop ? 0 : i;
-        const float* a = data + i * inChannels;
-        const float* b = data + next * inChannels;
+        const int16_t* a = data + i * inChannels;
+        const int16_t* b = data + next * inChannels;
         float* o = out + static_cast<size_t>(f) * mChannels;
         if (mChannels == 1) {
             float sum = 0.0f;
-            for (int c = 0; c < inChannels; ++c) sum += a[c] + (b[c] - a[c]) * frac;
-            o[0] += sum / static_cast<float>(inChannels) * volume;
+            for (int c = 0; c < inChannels; ++c) sum += static_cast<float>(a[c]) + static_cast<float>(b[c] - a[c]) * frac;
+            o[0] += sum / static_cast<float>(inChannels) * gain;
         } else {
             for (int c = 0; c < mChannels; ++c) {
                 const int src = std::min(c, inChannels - 1);    // a mono clip plays on every channel
-                o[c] += (a[src] + (b[src] - a[src]) * frac) * volume;
+                o[c] += (static_cast<float>(a[src]) + static_cast<float>(b[src] - a[src]) * frac) * gain;
             }
         }
         voice.position += step;

@@ -92,11 +92,12 @@ AudioClipPtr Mp3Decoder::DecodeOrThrow(const uint8_t* data, size_t size, std::st
     mpg123_handle* mh = handle.get();
 
     mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0.0);
+    // Straight to 16 bits, the clip's own format: no float copy of the song is ever made.
     mpg123_format_none(mh);
     const long* rates = nullptr;
     size_t rateCount = 0;
     mpg123_rates(&rates, &rateCount);
-    for (size_t i = 0; i < rateCount; ++i) mpg123_format(mh, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
+    for (size_t i = 0; i < rateCount; ++i) mpg123_format(mh, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
 
     MemoryReader reader{data, size};
     mpg123_replace_reader_handle(mh, ReadMemory, SeekMemory, nullptr);
@@ -109,25 +110,32 @@ AudioClipPtr Mp3Decoder::DecodeOrThrow(const uint8_t* data, size_t size, std::st
         return Fail(error, "not MPEG audio");
     // The format is fixed from here on; a stream that changes it part-way ends at the change.
     mpg123_format_none(mh);
-    mpg123_format(mh, rate, channels, MPG123_ENC_FLOAT_32);
+    mpg123_format(mh, rate, channels, MPG123_ENC_SIGNED_16);
 
     // The length comes from the stream's own header, which can claim anything: reserve no more than the bytes
-    // can really decode to.
-    std::vector<float> samples;
+    // can really decode to. The last read asks for a whole chunk however little is left, so the chunk is part
+    // of the reservation: with an honest length the buffer is allocated once and never moved or shrunk.
+    const size_t CHUNK = 16384;              // samples per read
+    std::vector<int16_t> samples;
     const off_t expected = mpg123_length(mh);
     if (expected > 0) {
         const size_t perChannel = std::min(static_cast<size_t>(expected), MaxSamplesPerChannel(size, rate));
-        samples.reserve(perChannel * static_cast<size_t>(channels) + 4096);
+        samples.reserve(perChannel * static_cast<size_t>(channels) + CHUNK);
     }
 
-    size_t filled = 0;                       // in floats
-    const size_t CHUNK = 16384;              // floats per read
+    size_t filled = 0;                       // in samples
     bool damaged = false;
     for (;;) {
-        if (samples.size() < filled + CHUNK) samples.resize(filled + CHUNK);
+        if (samples.size() < filled + CHUNK) {
+            // Past a claimed length that was short, the buffer grows by an eighth, not double; with no claim at
+            // all it doubles, to copy the song few times.
+            const size_t room = samples.capacity();
+            if (room < filled + CHUNK) samples.reserve(filled + CHUNK + (expected > 0 ? room / 8 : room));
+            samples.resize(filled + CHUNK);
+        }
         size_t got = 0;
-        int result = mpg123_read(mh, reinterpret_cast<unsigned char*>(samples.data() + filled), CHUNK * sizeof(float), &got);
-        filled += got / sizeof(float);
+        int result = mpg123_read(mh, reinterpret_cast<unsigned char*>(samples.data() + filled), CHUNK * sizeof(int16_t), &got);
+        filled += got / sizeof(int16_t);
         if (result == MPG123_OK) continue;
         if (result == MPG123_DONE) break;
         if (result == MPG123_NEW_FORMAT) {
@@ -141,8 +149,9 @@ AudioClipPtr Mp3Decoder::DecodeOrThrow(const uint8_t* data, size_t size, std::st
         break;
     }
     samples.resize(filled - filled % static_cast<size_t>(channels));
-    // A clip lives as long as its song: a stream that claimed more than it held gives back the room.
-    if (samples.capacity() - samples.size() > samples.size() / 4 + 4096) samples.shrink_to_fit();
+    // A clip lives as long as its song: a stream that claimed much more than it held gives back the room. An
+    // honest one wastes less than a chunk and keeps its buffer, since shrinking would copy the whole song.
+    if (samples.capacity() - samples.size() > samples.size() / 4 + CHUNK) samples.shrink_to_fit();
     if (samples.empty()) return Fail(error, damaged ? std::string("damaged: ") + mpg123_strerror(mh) : "no audio frames");
     return std::make_shared<const AudioClip>(std::move(name), channels, static_cast<int>(rate), std::move(samples));
 }

@@ -22,11 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Require(!error.empty());
         return 0;
     }
-    const std::vector<float>& samples = clip->GetInterleaved();
+    const std::vector<int16_t>& samples = clip->GetInterleaved();
     Require(clip->GetChannels() == 1 || clip->GetChannels() == 2);
     Require(clip->GetFrequency() >= 8000 && clip->GetFrequency() <= 48000);
     Require(!samples.empty() && samples.size() == static_cast<size_t>(clip->GetSamples()) * clip->GetChannels());
     // Every frame has a 4-byte header and decodes to at most 1152 samples per channel, whatever a header claims.
-    Require(samples.capacity() <= (size / 4 + 1) * 1152 * 2 + 4096);
+    Require(samples.capacity() <= (size / 4 + 1) * 1152 * 2 + 16384);
     return 0;
 }

@@ -35,6 +35,9 @@ TEST(Mp3Decoder, KeepsRateChannelsAndLengthOfEachFile)
         // Gapless: the encoder's delay and padding are gone, so the length is what was encoded.
         EXPECT_NEAR(clip->GetLength(), c.seconds, 0.002f);
         EXPECT_EQ(clip->GetInterleaved().size(), static_cast<size_t>(clip->GetSamples()) * c.channels);
+        // Sized once from the stream's length (plus one read's slack): never regrown at the end, which would
+        // double the room and copy the whole song.
+        EXPECT_LE(clip->GetInterleaved().capacity(), clip->GetInterleaved().size() + 16384u);
     }
 }
 

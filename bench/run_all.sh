@@ -22,7 +22,7 @@ runs = json.loads(subprocess.run([sys.argv[1], '--benchmark_format=json'], captu
 for run in runs['benchmarks']:
     extra = ', '.join('%s %.1f' % (k, run[k]) for k in ('x_realtime', 'audio_s', 'onsets') if k in run)
     print('  %s: %.1f %s %s' % (run['name'], run['real_time'], run['time_unit'], extra), file=sys.stderr)
-    if run['name'] == sys.argv[2]:
+    if run['name'].split('/')[0] == sys.argv[2]:
         scale = {'ns': 1e-9, 'us': 1e-6, 'ms': 1e-3, 's': 1.0}[run['time_unit']]
         print('%.4f' % (run['real_time'] * scale))
 PY

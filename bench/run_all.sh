@@ -35,11 +35,11 @@ echo "## Audio"
 game_decode=$(gbench "$build/bench/audio/audio_decode" BM_Mp3DecodeToClip)
 mpg123_s=$(seconds mpg123 -q -s "$song")
 ffmpeg_s=$(seconds ffmpeg -v quiet -i "$song" -f s16le -acodec pcm_s16le -)
-echo "decode: game ${game_decode} s, mpg123 -s ${mpg123_s} s (x$(ratio "$game_decode" "$mpg123_s")), ffmpeg ${ffmpeg_s} s (x$(ratio "$game_decode" "$ffmpeg_s"))"
+echo "decode: game ${game_decode} s, mpg123 -s ${mpg123_s} s (game/mpg123 $(ratio "$game_decode" "$mpg123_s")), ffmpeg ${ffmpeg_s} s (game/ffmpeg $(ratio "$game_decode" "$ffmpeg_s"))"
 # Onset analysis: the game's detector, aubio's default in the same process, and aubio's own tool.
 game_onsets=$(gbench "$build/bench/audio/audio_analysis" BM_GameOnsetAnalysis)
 aubio_s=$(seconds aubioonset -i "$song")
-echo "analysis: game ${game_onsets} s, aubioonset ${aubio_s} s (x$(ratio "$game_onsets" "$aubio_s"))"
+echo "analysis: game ${game_onsets} s, aubioonset ${aubio_s} s (game/aubioonset $(ratio "$game_onsets" "$aubio_s"))"
 
 echo "## Frames"
 gbench "$build/bench/world_frame" none

@@ -131,6 +131,7 @@ void FrameLoop::RunFrame()
     mFrameStart = FrameClock::Now();
     mDriver.RunFrame();                     // the engine's frame, in the order above
     mWindow.Swap();                         // after the end-of-frame routines, as the engine's frame ends there
+    mFence.EndFrame();                      // at most one frame queued in the driver, paced or not
     Pace();                                 // sleeps to the target frame rate when nothing else paces the loop
 }
 
@@ -178,6 +179,7 @@ void FrameLoop::Draw()
 void FrameLoop::DrawScene()
 {
     mSceneView.Gather(mFrame);
+    mIdle.Observe(mFrame.StillSignature());
     mRenderer.Draw(mFrame, mWindow.GameViewport(), mWindow.DrawableSize());
 }
 
@@ -267,7 +269,10 @@ void FrameLoop::Pace()
         mSwapInterval = interval;
     }
     const int target = Application::TargetFrameRate();
-    if (interval == 0) mClock.WaitForFrame(target > 0 ? target : 60);
+    // A still screen rests between frames; a touch or a key wakes it at once. The demo's bot is no SDL input,
+    // so a demo never rests.
+    if (mIdle.IsResting() && !mOptions.demo) mClock.WaitForFrameOrEvent(IdlePacer::IDLE_RATE);
+    else if (interval == 0) mClock.WaitForFrame(target > 0 ? target : 60);
 }
 
 void FrameLoop::PrintDemoResult() const

@@ -8,10 +8,12 @@
 #include <vector>
 #include "app/AppOptions.h"
 #include "app/platform/FrameClock.h"
+#include "app/platform/IdlePacer.h"
 #include "app/platform/SdlInput.h"
 #include "app/platform/Window.h"
 #include "app/render/Canvas2D.h"
 #include "app/render/Font.h"
+#include "app/render/FrameFence.h"
 #include "app/render/RenderFrame.h"
 #include "app/render/Renderer.h"
 #include "app/run/AppViews.h"
@@ -61,7 +63,9 @@ private:
     SdlInput mSdlInput{mWindow};
     InputSource* mInput = &mSdlInput;
     FrameClock mClock;
+    IdlePacer mIdle;
     Renderer mRenderer;
+    FrameFence mFence;
     Canvas2D mCanvas;
     Font mFont;
     RenderFrame mFrame;

@@ -34,8 +34,9 @@
 #include "engine/render/RenderSettings.h" // fog and ambient light
 
 // Audio and web requests
-#include "engine/audio/AudioClip.h"        // decoded PCM: channels, rate, length
-#include "engine/audio/Mp3Decoder.h"       // MPEG audio in memory to a clip, gapless
+#include "engine/audio/AudioClip.h"        // 16-bit PCM, held or streamed: channels, rate, length, readers
+#include "engine/audio/Mp3Decoder.h"       // MPEG audio in memory to a clip (decoded or streamed), gapless
+#include "engine/audio/Mp3Stream.h"        // MPEG audio decoded on demand, with seeks
 #include "engine/audio/AudioSource.h"      // play, delay, pause, stop, time, volume, loop, spectrum
 #include "engine/audio/AudioMixer.h"       // sums the sources; pulled by the device
 #include "engine/audio/AudioDevice.h"      // what plays the mix (SDL in the app)

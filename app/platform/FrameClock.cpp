@@ -24,6 +24,18 @@ void FrameClock::WaitForFrame(double fps) const
     }
 }
 
+void FrameClock::WaitForFrameOrEvent(double fps) const
+{
+    if (fps <= 0.0) return;
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const uint64_t deadline = mLast + static_cast<uint64_t>(frequency / fps);
+    const uint64_t now = SDL_GetPerformanceCounter();
+    if (now >= deadline) return;
+    // A resting screen needs no spin for accuracy: a millisecond late is not seen.
+    const int ms = static_cast<int>(static_cast<double>(deadline - now) / frequency * 1000.0);
+    if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
+}
+
 double FrameClock::Now()
 {
     return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());

@@ -10,6 +10,8 @@ public:
     double Tick();
     // Sleeps until 1 / fps seconds have passed since the previous Tick; 0 or below does nothing.
     void WaitForFrame(double fps) const;
+    // Sleeps like WaitForFrame, but wakes as soon as an input event is queued (the event stays queued).
+    void WaitForFrameOrEvent(double fps) const;
     static double Now();
 
 private:

@@ -76,6 +76,11 @@ struct RenderFrame {
     std::vector<Shadow> shadows;
     std::vector<Billboard> billboards;
 
+    // A hash of the frame's solid content (cameras, meshes, shadows, sky and light): equal on two frames when
+    // nothing in the world has moved. The clock (the stars' twinkle) and the particles stay out of it: their
+    // slow ambient drift is what a resting screen shows at a lower rate.
+    uint64_t StillSignature() const;
+
     void Clear()
     {
         meshes.clear();

@@ -59,12 +59,13 @@ void AudioMixer::Mix(float* out, int frames)
 
 void AudioMixer::MixVoice(Voice& voice, float* out, int frames)
 {
+    if (!voice.reader || &voice.reader->GetClip() != voice.clip.get()) voice.reader = std::make_unique<AudioClip::Reader>(voice.clip);
+    AudioClip::Reader& reader = *voice.reader;
     const AudioClip& clip = *voice.clip;
-    const float* data = clip.GetInterleaved().data();
-    const int inChannels = clip.GetChannels();
+    const int inChannels = std::min(clip.GetChannels(), MAX_CLIP_CHANNELS);
     const int64_t length = clip.GetSamples();
     const double step = static_cast<double>(clip.GetFrequency()) / mSampleRate;
-    const float volume = voice.volume;
+    const float gain = voice.volume * AudioClip::SAMPLE_SCALE;     // 16-bit samples to the device's floats, with the volume
 
     int f = 0;
     if (voice.delayFrames > 0) {                  // the delay is counted in frames the device took
@@ -72,22 +73,25 @@ void AudioMixer::MixVoice(Voice& voice, float* out, int frames)
         voice.delayFrames -= wait;
         f = static_cast<int>(wait);
     }
+    float a[MAX_CLIP_CHANNELS];
     for (; f < frames; ++f) {
         const int64_t i = static_cast<int64_t>(voice.position);
         const float frac = static_cast<float>(voice.position - static_cast<double>(i));
         int64_t next = i + 1;
         if (next >= length) next = voice.loop ? 0 : i;
-        const float* a = data + i * inChannels;
-        const float* b = data + next * inChannels;
+        // A streamed clip's next frame may move the reader's window: the first frame is copied out before it.
+        const int16_t* first = reader.Frame(i);
+        for (int c = 0; c < inChannels; ++c) a[c] = static_cast<float>(first[c]);
+        const int16_t* b = reader.Frame(next);
         float* o = out + static_cast<size_t>(f) * mChannels;
         if (mChannels == 1) {
             float sum = 0.0f;
-            for (int c = 0; c < inChannels; ++c) sum += a[c] + (b[c] - a[c]) * frac;
-            o[0] += sum / static_cast<float>(inChannels) * volume;
+            for (int c = 0; c < inChannels; ++c) sum += a[c] + (static_cast<float>(b[c]) - a[c]) * frac;
+            o[0] += sum / static_cast<float>(inChannels) * gain;
         } else {
             for (int c = 0; c < mChannels; ++c) {
                 const int src = std::min(c, inChannels - 1);    // a mono clip plays on every channel
-                o[c] += (a[src] + (b[src] - a[src]) * frac) * volume;
+                o[c] += (a[src] + (static_cast<float>(b[src]) - a[src]) * frac) * gain;
             }
         }
         voice.position += step;

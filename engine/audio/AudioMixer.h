@@ -16,6 +16,7 @@ public:
     struct Voice {
         enum class STATE : int32_t { STOPPED, PLAYING, PAUSED };
         AudioClipPtr clip;
+        std::unique_ptr<AudioClip::Reader> reader;    // reads `clip`; made with it, outside the mixer's thread
         STATE state = STATE::STOPPED;
         double position = 0.0;          // in clip frames
         int64_t delayFrames = 0;        // device frames of silence before the clip starts
@@ -41,6 +42,8 @@ public:
     void StopAll();
 
 private:
+    static constexpr int MAX_CLIP_CHANNELS = 8;      // a clip's channels past these are not heard
+
     void MixVoice(Voice& voice, float* out, int frames);
 
     mutable std::mutex mMutex;

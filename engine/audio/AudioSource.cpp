@@ -12,6 +12,7 @@ struct AudioSource::Spectrum {
     float weightSum = 1.0f;
     std::vector<float> input;
     std::vector<kiss_fft_cpx> output;
+    std::unique_ptr<AudioClip::Reader> reader;    // the spectrum's own, apart from the mixer's
 
     ~Spectrum() { kiss_fftr_free(cfg); }
 
@@ -44,7 +45,10 @@ AudioSource::~AudioSource() { AudioMixer::Main().RemoveVoice(mVoice); }
 
 void AudioSource::SetClip(AudioClipPtr clip)
 {
+    // The reader opens a streamed clip's decoder, a few milliseconds: before the lock, not under it.
+    std::unique_ptr<AudioClip::Reader> reader = clip ? std::make_unique<AudioClip::Reader>(clip) : nullptr;
     auto lock = AudioMixer::Main().Lock();
+    std::swap(mVoice->reader, reader);           // the old reader goes after the lock, with `reader`
     mVoice->clip = std::move(clip);
     mVoice->state = AudioMixer::Voice::STATE::STOPPED;
     mVoice->position = 0.0;
@@ -161,7 +165,14 @@ void AudioSource::GetSpectrumData(std::vector<float>& out, int channel, FFTWindo
         if (mVoice->state != AudioMixer::Voice::STATE::PLAYING || mVoice->delayFrames > 0 || !mVoice->clip) return;
         // The frames the device consumed last: the window ends at the play position.
         const int64_t end = static_cast<int64_t>(mVoice->position);
-        mVoice->clip->ReadChannel(channel, end - s.size, s.size, s.input.data());
+        const AudioClip& clip = *mVoice->clip;
+        if (!s.reader || &s.reader->GetClip() != &clip) s.reader = std::make_unique<AudioClip::Reader>(mVoice->clip);
+        const int c = channel >= 0 && channel < clip.GetChannels() ? channel : 0;
+        for (int n = 0; n < s.size; ++n) {
+            const int64_t frame = end - s.size + n;
+            s.input[static_cast<size_t>(n)] =
+                frame >= 0 && frame < clip.GetSamples() ? static_cast<float>(s.reader->Frame(frame)[c]) * AudioClip::SAMPLE_SCALE : 0.0f;
+        }
         volume = mVoice->volume;
     }
     for (int n = 0; n < s.size; ++n) s.input[static_cast<size_t>(n)] *= s.weights[static_cast<size_t>(n)] * volume;

@@ -18,6 +18,9 @@ public:
         return Decode(data.data(), data.size(), std::move(name), error);
     }
     static AudioClipPtr DecodeFile(const std::string& path, std::string* error = nullptr);
+    // The same clip, streamed: it keeps the MPEG bytes and decodes as it is read, so a song costs its few
+    // megabytes of MP3 rather than its PCM. Answers nothing, with the reason, as Decode does.
+    static AudioClipPtr Open(std::vector<uint8_t> data, std::string name, std::string* error = nullptr);
 
 private:
     static AudioClipPtr DecodeOrThrow(const uint8_t* data, size_t size, std::string name, std::string* error);

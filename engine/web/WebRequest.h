@@ -2,8 +2,8 @@
 // run by libcurl on the web worker thread. A request starts when it is made; its outcome becomes visible on
 // the main thread at the next Web::Poll(), so a routine polls IsDone() once per frame and nothing blocks.
 //
-// An audio request (GetAudioClip) also decodes the downloaded MPEG audio, on the decoder thread, before it is
-// done. file:// addresses carry a raw path ("file:///data/My Song.mp3"): it is not percent-decoded.
+// An audio request (GetAudioClip) also opens the downloaded MPEG audio as a streamed clip (checked and indexed),
+// on the decoder thread, before it is done. file:// addresses carry a raw path ("file:///data/My Song.mp3"): it is not percent-decoded.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -266,7 +266,8 @@ void WebWorker::RunDecoder()
         // The decoder answers allocation failures itself; this guard keeps anything else that throws on this
         // thread (which would end the program) a failed request instead.
         try {
-            t->clip = t->abort.load() ? nullptr : Mp3Decoder::Decode(t->body, t->name, &why);
+            // A streamed clip: the song stays its MP3 bytes in memory and decodes as it plays.
+            t->clip = t->abort.load() ? nullptr : Mp3Decoder::Open(t->body, t->name, &why);
         } catch (const std::exception& e) {
             t->clip = nullptr;
             why = e.what();

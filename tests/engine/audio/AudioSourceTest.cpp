@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include "engine/audio/Mp3Decoder.h"
 #include "engine/audio/NullAudioDevice.h"
 
@@ -100,22 +102,52 @@ TEST_F(AudioSourceTest, VolumeAndChannelMapping)
 
 TEST_F(AudioSourceTest, SpectrumPeaksAtEachChannelsToneWhilePlaying)
 {
-    AudioClipPtr clip = Mp3Decoder::DecodeFile(DATA + "tone_48k_stereo.mp3");
-    ASSERT_NE(clip, nullptr);
-    mSource.SetClip(clip);
-    std::vector<float> bins(512);                    // 46.875 Hz per bin at 48 kHz
-    mSource.GetSpectrumData(bins, 0, FFTWindow::BLACKMAN);
-    EXPECT_FLOAT_EQ(*std::max_element(bins.begin(), bins.end()), 0.0f);   // silent while stopped
+    AudioClipPtr decoded = Mp3Decoder::DecodeFile(DATA + "tone_48k_stereo.mp3");
+    std::ifstream in(DATA + "tone_48k_stereo.mp3", std::ios::binary);
+    AudioClipPtr streamed = Mp3Decoder::Open(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}), "tone");
+    ASSERT_NE(decoded, nullptr);
+    ASSERT_NE(streamed, nullptr);
+    for (const AudioClipPtr& clip : {decoded, streamed}) {
+        SCOPED_TRACE(clip->IsStreamed() ? "streamed" : "in memory");
+        mSource.SetClip(clip);
+        std::vector<float> bins(512);                    // 46.875 Hz per bin at 48 kHz
+        mSource.GetSpectrumData(bins, 0, FFTWindow::BLACKMAN);
+        EXPECT_FLOAT_EQ(*std::max_element(bins.begin(), bins.end()), 0.0f);   // silent while stopped
 
-    mSource.Play();
-    mDevice.Advance(0.5);
-    struct Case { int channel; int bin; };
-    for (Case c : {Case{0, 32}, Case{1, 64}}) {
-        SCOPED_TRACE(c.channel);
-        mSource.GetSpectrumData(bins, c.channel, FFTWindow::BLACKMAN);
-        auto peak = std::max_element(bins.begin(), bins.end());
-        EXPECT_EQ(peak - bins.begin(), c.bin);
-        EXPECT_NEAR(*peak, 0.25f, 0.03f);           // a half-scale sine
-        EXPECT_LT(bins[static_cast<size_t>(c.bin + 8)], 0.001f);   // Blackman keeps the leakage low
+        mSource.Play();
+        mDevice.Advance(0.5);
+        struct Case { int channel; int bin; };
+        for (Case c : {Case{0, 32}, Case{1, 64}}) {
+            SCOPED_TRACE(c.channel);
+            mSource.GetSpectrumData(bins, c.channel, FFTWindow::BLACKMAN);
+            auto peak = std::max_element(bins.begin(), bins.end());
+            EXPECT_EQ(peak - bins.begin(), c.bin);
+            EXPECT_NEAR(*peak, 0.25f, 0.03f);           // a half-scale sine
+            EXPECT_LT(bins[static_cast<size_t>(c.bin + 8)], 0.001f);   // Blackman keeps the leakage low
+        }
     }
+}
+
+TEST_F(AudioSourceTest, AStreamedSongSoundsAsTheDecodedOneAfterASeek)
+{
+    std::ifstream in(DATA + "plucks_44k_stereo.mp3", std::ios::binary);
+    const std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
+    std::vector<std::vector<float>> heard;
+    for (const AudioClipPtr& clip : {Mp3Decoder::Decode(bytes, "decoded"), Mp3Decoder::Open(bytes, "streamed")}) {
+        ASSERT_NE(clip, nullptr);
+        mSource.SetClip(clip);
+        mSource.SetTime(0.2f);
+        mSource.Play();
+        mDevice.Advance(0.05);
+        mSource.SetTime(clip->GetLength() * 0.6f);     // a jump ahead, then a block across the reader's window
+        mDevice.Advance(0.3);
+        heard.push_back(mDevice.GetLastBlock());
+        EXPECT_NEAR(mSource.GetTime(), clip->GetLength() * 0.6f + 0.3f, 1e-3f);
+        mSource.Stop();
+    }
+    ASSERT_EQ(heard[0].size(), heard[1].size());
+    float worst = 0.0f;
+    for (size_t i = 0; i < heard[0].size(); ++i) worst = std::max(worst, std::fabs(heard[0][i] - heard[1][i]));
+    EXPECT_GT(Peak(heard[0]), 0.05f);                  // there is sound to compare
+    EXPECT_LT(worst, 1e-3f);
 }

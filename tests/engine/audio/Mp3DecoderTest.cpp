@@ -1,5 +1,6 @@
 #include "engine/audio/Mp3Decoder.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <random>
@@ -35,6 +36,9 @@ TEST(Mp3Decoder, KeepsRateChannelsAndLengthOfEachFile)
         // Gapless: the encoder's delay and padding are gone, so the length is what was encoded.
         EXPECT_NEAR(clip->GetLength(), c.seconds, 0.002f);
         EXPECT_EQ(clip->GetInterleaved().size(), static_cast<size_t>(clip->GetSamples()) * c.channels);
+        // Sized once from the stream's length (plus one read's slack): never regrown at the end, which would
+        // double the room and copy the whole song.
+        EXPECT_LE(clip->GetInterleaved().capacity(), clip->GetInterleaved().size() + 16384u);
     }
 }
 
@@ -113,5 +117,58 @@ TEST(Mp3Decoder, AHeaderClaimingAHugeLengthDecodesWhatTheBytesHold)
         EXPECT_NEAR(clip->GetLength(), 1.0f, 0.05f);
         // The clip holds the second it decoded to, not room for what the header claimed.
         EXPECT_LT(clip->GetInterleaved().capacity(), 2u * 22050u);
+        AudioClipPtr streamed = Mp3Decoder::Open(bytes, "liar", &error);
+        ASSERT_NE(streamed, nullptr) << error;
+        EXPECT_EQ(streamed->GetSamples(), clip->GetSamples());   // the length the frames make, not the claim
+    }
+}
+
+TEST(Mp3Decoder, AStreamedClipReadsTheDecodedFramesInOrderAndAfterSeeks)
+{
+    for (const char* file : {"click_44k_stereo.mp3", "tone_22k_mono.mp3", "plucks_44k_stereo.mp3"}) {
+        SCOPED_TRACE(file);
+        const std::vector<uint8_t> bytes = ReadAll(DATA + file);
+        AudioClipPtr decoded = Mp3Decoder::Decode(bytes, "decoded");
+        std::string error;
+        AudioClipPtr streamed = Mp3Decoder::Open(bytes, "streamed", &error);
+        ASSERT_NE(decoded, nullptr);
+        ASSERT_NE(streamed, nullptr) << error;
+        ASSERT_TRUE(streamed->IsStreamed());
+        EXPECT_TRUE(streamed->GetInterleaved().empty());       // the song is held as its MP3, not its PCM
+        EXPECT_EQ(streamed->GetSamples(), decoded->GetSamples());
+        EXPECT_EQ(streamed->GetChannels(), decoded->GetChannels());
+        EXPECT_EQ(streamed->GetFrequency(), decoded->GetFrequency());
+        const std::vector<int16_t>& pcm = decoded->GetInterleaved();
+        const int channels = decoded->GetChannels();
+        const int64_t frames = decoded->GetSamples();
+
+        // Read straight through, past several windows: the very samples the whole decode made.
+        AudioClip::Reader reader(streamed);
+        int64_t differing = 0;
+        for (int64_t f = 0; f < frames; ++f)
+            for (int c = 0; c < channels; ++c) differing += reader.Frame(f)[c] != pcm[static_cast<size_t>(f * channels + c)];
+        EXPECT_EQ(differing, 0);
+
+        // Jumps back and forth (a seek, a spectrum's block behind the play position) land on the same samples,
+        // give or take what the decoder's bit reservoir makes of a fresh start.
+        const int64_t jumps[] = {frames / 2, 100, frames - 10, frames / 3, frames / 3 - 700, 0};
+        for (int64_t at : jumps) {
+            SCOPED_TRACE(at);
+            int worst = 0;
+            for (int64_t f = at; f < std::min(at + 3000, frames); ++f)
+                for (int c = 0; c < channels; ++c)
+                    worst = std::max(worst, std::abs(reader.Frame(f)[c] - pcm[static_cast<size_t>(f * channels + c)]));
+            EXPECT_LE(worst, 2);
+        }
+    }
+}
+
+TEST(Mp3Decoder, OpeningDataThatIsNotMpegAudioFailsWithAReason)
+{
+    const std::string text = "<html><body>404 not found</body></html>";
+    for (const std::vector<uint8_t>& bytes : {std::vector<uint8_t>{}, std::vector<uint8_t>(text.begin(), text.end())}) {
+        std::string error;
+        EXPECT_EQ(Mp3Decoder::Open(bytes, "x", &error), nullptr);
+        EXPECT_FALSE(error.empty());
     }
 }

@@ -1,6 +1,8 @@
 #include "app/platform/FrameClock.h"
 
+#include <algorithm>
 #include <SDL2/SDL.h>
+#include "app/platform/QuitSignals.h"
 
 FrameClock::FrameClock() : mLast(SDL_GetPerformanceCounter()) {}
 
@@ -31,9 +33,13 @@ void FrameClock::WaitForFrameOrEvent(double fps) const
     const uint64_t deadline = mLast + static_cast<uint64_t>(frequency / fps);
     const uint64_t now = SDL_GetPerformanceCounter();
     if (now >= deadline) return;
-    // A resting screen needs no spin for accuracy: a millisecond late is not seen.
-    const int ms = static_cast<int>(static_cast<double>(deadline - now) / frequency * 1000.0);
-    if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
+    // A resting screen needs no spin for accuracy: a millisecond late is not seen. The wait goes in short slices
+    // so a quit signal, which cannot wake SDL's wait, still ends the game at once.
+    constexpr int SLICE_MS = 10;
+    for (uint64_t at = now; at < deadline && !QuitSignals::Received(); at = SDL_GetPerformanceCounter()) {
+        const int ms = static_cast<int>(static_cast<double>(deadline - at) / frequency * 1000.0);
+        if (ms <= 0 || SDL_WaitEventTimeout(nullptr, std::min(ms, SLICE_MS))) break;
+    }
 }
 
 double FrameClock::Now()

@@ -138,6 +138,8 @@ void BuildTopBar(MainMenu& menu, Transform& root)
     menu.ButtonChallenge = RoundButton(root, "Challenge", {1.0f, 1.0f}, 136, {-40 - 136 - 36 - 68, TOP_BAR_Y},
                                        GOLD_TOP, GOLD_BOTTOM);
     Icon(menu.ButtonChallenge->GetTransform(), ICON_TROPHY, {0.5f, 0.5f}, {74, 74}, {0, 2}, Color::White());
+    // Cooling down it dims a little but stays opaque: a see-through gold over the violet sky reads as brown.
+    menu.ButtonChallenge->DisabledTint = {0.86f, 0.8f, 0.92f, 1.0f};
     RectTransform* coolDown = Node(menu.ButtonChallenge->GetTransform(), "CountDown", {0.5f, 0.0f}, {150, 54}, {0, -16});
     Panel(*coolDown, INK, INK, 27, false)->RaycastTarget = false;
     menu.ChallengeCountDownText = Label(coolDown->GetTransform(), "00:00", 34, Color::White());

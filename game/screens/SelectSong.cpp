@@ -1,5 +1,6 @@
 #include "game/screens/SelectSong.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include "engine/GameObject.h"
@@ -30,6 +31,9 @@ namespace {
 
 constexpr const char* AUDIO_FOLDER = "Audios";
 constexpr const char* MAIN_MENU = "Main Menu";
+constexpr float TITLE_SIZE = 46.0f;
+constexpr float TITLE_MIN_SIZE = 30.0f;
+constexpr float TITLE_WIDTH = 500.0f;         // canvas units between the preview disc and the play button
 
 std::string Trim(std::string_view text)
 {
@@ -106,7 +110,7 @@ SelectSong* SelectSong::Build(Transform& parent)
 
     // The title over the stars or the locked label.
     RectTransform* texts = Node(cell->GetTransform(), "Texts", {0.0f, 0.5f}, {520, 150}, {196 + 260, 0});
-    song->m_Title = Label(texts->GetTransform(), "", 46.0f, INK, Text::ALIGN::LEFT);
+    song->m_Title = Label(texts->GetTransform(), "", TITLE_SIZE, INK, Text::ALIGN::LEFT);
     song->m_Title->GetComponent<RectTransform>()->SetAnchors({0.0f, 0.5f}, {1.0f, 1.0f});
     song->m_Title->VAlign = Text::VALIGN::BOTTOM;
     RectTransform* stars = Node(texts->GetTransform(), "Stars", {0.0f, 0.0f}, {200, 64}, {100, 36});
@@ -232,7 +236,12 @@ void SelectSong::SetSongInfo(const SongInfoPtr& songInfo)
     mSongInfo = songInfo;
     if (!songInfo) return;
     GetGameObject().SetName("Song_" + songInfo->ID);
-    if (m_Title) m_Title->SetText(Upper(songInfo->Name));
+    if (m_Title) {
+        m_Title->SetText(Upper(songInfo->Name));
+        // A long name (imported files have them) shrinks to fit beside the play button rather than run under it.
+        const float width = Text::Metrics().Width(m_Title->Font, m_Title->GetText(), static_cast<int>(TITLE_SIZE));
+        m_Title->FontSize = width > TITLE_WIDTH ? std::max(TITLE_MIN_SIZE, TITLE_SIZE * TITLE_WIDTH / width) : TITLE_SIZE;
+    }
     SetStar(songInfo->Star);
     SetTag(songInfo->Tag);
     const bool mine = IsMySong(*songInfo);

@@ -2,6 +2,10 @@
 
 #include <string>
 #include <vector>
+#include "common/AllocationCounter.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/UiDrawList.h"
 #include "game/config/Config.h"
 #include "game/core/GameEvents.h"
 #include "game/screens/Badge.h"
@@ -285,4 +289,47 @@ TEST_F(MainMenuTest, MenuButtonsSendTheirEvents)
         EXPECT_EQ(mViews.Count(c.event), 1u);
     }
     EXPECT_FALSE(Find("LuckyEvent")->IsActiveSelf());
+}
+
+TEST_F(MainMenuTest, IdleAndScrollingFramesAllocateNothingOnceBuilt)
+{
+    mProfile->AddDiamond(300);
+    mProfile->SetRewardCompleteCount(1);          // the badge is refreshed and the shop shakes every frame
+    mProfile->SetChallengeTime(static_cast<int32_t>(mNow - 10));
+    ShowMenu();
+    UiDrawList list;
+    auto frame = [&] {
+        Frames(1);
+        list.Clear();
+        Canvas::BuildAll(list);
+    };
+    // A drag down the list and back, queued before it plays: the script's own queue is not the menu's doing.
+    constexpr int DRAG_FRAMES = 20;
+    auto queueScroll = [&] {
+        const glm::vec2 top{540, 800}, bottom{540, 300};
+        for (glm::vec2 from : {top, bottom}) {
+            const glm::vec2 to = from == top ? bottom : top;
+            for (int i = 0; i <= DRAG_FRAMES; ++i) mInput.Hold(Px(from + (to - from) * (i / float(DRAG_FRAMES))), 1);
+            mInput.Release(1);
+        }
+    };
+    constexpr int SCROLL_FRAMES = 2 * (DRAG_FRAMES + 2);
+    // One of each first: the draw list and the tweens' pool grow to what a frame needs.
+    queueScroll();
+    for (int i = 0; i < SCROLL_FRAMES + 150; ++i) frame();
+
+    AllocationCounter::Start();
+    for (int i = 0; i < 120; ++i) frame();
+    const long idle = AllocationCounter::Stop();
+    queueScroll();
+    AllocationCounter::Start();
+    float furthest = 0.0f;
+    for (int i = 0; i < SCROLL_FRAMES; ++i) {
+        frame();
+        furthest = std::max(furthest, mMenu->ScrollView->GetScrollOffset());
+    }
+    const long scrolling = AllocationCounter::Stop();
+    EXPECT_EQ(idle, 0);
+    EXPECT_EQ(scrolling, 0);
+    EXPECT_GT(furthest, 300.0f);                      // the list did move
 }

@@ -92,6 +92,10 @@ public:
     void OpenGameSetting();
     void ImportSong();
     void Share();
+    // A locked song paid for with diamonds (the cell has taken them): the menu unlocks and starts it.
+    void UnlockSongByDiamond(const SongInfo& songInfo, std::string_view location);
+    // A locked song offered for a rewarded video: a watched video unlocks and starts it, nothing else does.
+    void ShowRewardVideoForUnlock(const SongInfoPtr& songInfo, std::string_view location);
 
     // [SECTION] Run objects (subscribed in Start)
     void OnBeat(Obstacle& obstacle);
@@ -127,7 +131,9 @@ public:
     void SetAds(IAdPacing* ads);
     void SetChallenges(IChallenges* challenges);
     void SetTracking(ISessionTracking* tracking);
-    // What the game-event listener reports and stops on the session's behalf (funnel steps, the challenge).
+    // What the screens and the game-event listener reach: events through the views, funnel steps and clicks
+    // through tracking, the challenge to stop.
+    IGameViews& GetViews() const { return *mViews; }
     ISessionTracking& GetTracking() const { return *mTracking; }
     IChallenges& GetChallenges() const { return *mChallenges; }
 

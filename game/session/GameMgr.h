@@ -127,6 +127,10 @@ public:
     void SetAds(IAdPacing* ads);
     void SetChallenges(IChallenges* challenges);
     void SetTracking(ISessionTracking* tracking);
+    // The seams as the screens reach them: the HUD and the result screens report clicks and ask for videos.
+    IAdPacing& GetAds() const { return *mAds; }
+    IChallenges& GetChallenges() const { return *mChallenges; }
+    ISessionTracking& GetTracking() const { return *mTracking; }
 
     // [SECTION] Scene fields
     Camera* MainCamera = nullptr;

@@ -15,5 +15,13 @@ enum ICON : int {
     ICON_SHOP,            // a shopping bag with a handle
     ICON_NOTE,            // a music note (a quaver)
     ICON_TROPHY,          // a cup on a foot, for challenges
+    // hud and results
+    ICON_HOME,            // a house
+    ICON_RETRY,           // a circular arrow
+    ICON_NEXT,            // a double chevron pointing right
+    ICON_SHARE,           // three linked dots
+    ICON_HAND,            // a pointing hand: the touch-to-play hint
+    ICON_BALL,            // ICON_BALL + a ball style (BallLooks): the ball in its colours, shaded, not tinted
+    ICON_BALL_LAST = ICON_BALL + 14,
     ICON_COUNT            // new icons go above this line and get a shape in app/render/UiIcons.cpp
 };

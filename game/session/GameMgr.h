@@ -131,9 +131,10 @@ public:
     void SetAds(IAdPacing* ads);
     void SetChallenges(IChallenges* challenges);
     void SetTracking(ISessionTracking* tracking);
-    // What the screens and the game-event listener reach: events through the views, funnel steps and clicks
-    // through tracking, the challenge to stop.
+    // What the screens and the game-event listener reach: events through the views, videos through the ads,
+    // funnel steps and clicks through tracking, the challenge to stop.
     IGameViews& GetViews() const { return *mViews; }
+    IAdPacing& GetAds() const { return *mAds; }
     ISessionTracking& GetTracking() const { return *mTracking; }
     IChallenges& GetChallenges() const { return *mChallenges; }
 

@@ -20,6 +20,7 @@
 #include "app/run/GameSession.h"
 #include "app/run/HudOverlay.h"
 #include "app/run/SceneView.h"
+#include "app/run/ScriptPlayer.h"
 #include "engine/FrameDriver.h"
 
 class AudioDevice;
@@ -70,6 +71,7 @@ private:
     ErrorScreen mErrorScreen;
     GameSession mSession;
     FrameTimes mTimes;
+    ScriptPlayer mScript;
     std::unique_ptr<NullAudioDevice> mNullAudio;     // the demo at full speed: the frame clock drives it
     std::unique_ptr<SdlAudioDevice> mSdlAudio;
     AudioDevice* mAudio = nullptr;

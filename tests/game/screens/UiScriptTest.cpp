@@ -281,3 +281,18 @@ TEST_F(UiScriptTest, AScreenshotWaitsForTheAppAndMakesItsFolder)
     EXPECT_NE(mScript->GetFailure().find("could not be written to x.png"), std::string::npos);
     std::filesystem::remove_all(dir);
 }
+
+TEST(UiScript, EveryUiPathScriptLoads)
+{
+    // The path scripts run only where the app has the screens; a broken one must not wait for that to show.
+    int scripts = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(TUMBLEROO_SOURCE_DIR "/tests/ui")) {
+        if (entry.path().extension() != ".json") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        std::string error;
+        const std::optional<std::vector<UiScript::Step>> steps = UiScript::Load(entry.path().string(), error);
+        EXPECT_TRUE(steps && !steps->empty()) << error;
+        ++scripts;
+    }
+    EXPECT_GT(scripts, 0);
+}

@@ -1,6 +1,7 @@
 #include "game/screens/UiScript.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include "engine/Files.h"
 #include "engine/JsonValue.h"
@@ -19,6 +20,13 @@ namespace {
 using Json = JsonValue::Json;
 
 constexpr const char* BOT_KINDS[] = {"perfect", "random", "idle", UiScript::BOT_OFF};
+
+std::string Seconds(float seconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(seconds));
+    return text;
+}
 
 std::string Quote(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
@@ -291,8 +299,8 @@ bool UiScript::RunStep(const Step& step, float dt)
             return true;
         }
         mElapsed += dt;
-        if (mElapsed >= step.seconds) Fail("no \"" + std::string(step.event->Name()) + "\" within " +
-                                           std::to_string(static_cast<int>(step.seconds)) + " s");
+        if (mElapsed >= step.seconds)
+            Fail("no \"" + std::string(step.event->Name()) + "\" within " + Seconds(step.seconds) + " s");
         return false;
     case ACTION::CLICK:
         return RunClick(step, dt);

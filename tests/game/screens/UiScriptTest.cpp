@@ -202,13 +202,13 @@ TEST_F(UiScriptTest, AWaitedEventCountsFromTheLastWaitAndIsHeardOnce)
     // wait for the same event must not hear that one again.
     mPlay->AddClickListener([] { GameEventBus::Send(GameEvents::START_GAME); });
     Play(R"([{"click": "MainMenu/Play"}, {"waitEvent": "start_game", "timeout": 1},
-             {"waitEvent": "start_game", "timeout": 1}])");
+             {"waitEvent": "start_game", "timeout": 0.5}])");
     const int frames = RunToEnd();
     EXPECT_EQ(mScript->GetState(), UiScript::STATE::FAILED);
     EXPECT_EQ(mScript->GetStepIndex(), 2u);
-    EXPECT_GE(frames, 60);
+    EXPECT_GE(frames, 30);
     EXPECT_NE(mScript->GetFailure().find("step 3 of 3"), std::string::npos);
-    EXPECT_NE(mScript->GetFailure().find("no \"start_game\" within 1 s"), std::string::npos) << mScript->GetFailure();
+    EXPECT_NE(mScript->GetFailure().find("no \"start_game\" within 0.5 s"), std::string::npos) << mScript->GetFailure();
 }
 
 TEST_F(UiScriptTest, BackIsOneFrameOfTheBackKey)

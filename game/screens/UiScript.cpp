@@ -7,6 +7,7 @@
 #include "engine/JsonValue.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GameEventBus.h"
@@ -440,6 +441,8 @@ UiScript::Target UiScript::FindTarget(const std::vector<std::string>& path) cons
     const UiRect bounds = rect->GetCanvasBounds();
     if (bounds.IsEmpty()) return {{}, Quote(node->GetName()) + " has no size on the screen"};
     const glm::vec2 pixels = bounds.Center() * canvas->GetScaleFactor();
+    if (const Button* button = node->GetComponent<Button>(); button && !button->IsInteractable())
+        return {{}, Quote(node->GetName()) + " is not interactable"};
     const GameObject* hit = EventSystem::Raycast(pixels);
     if (!IsAtOrUnder(hit, *node))
         return {{}, Quote(node->GetName()) + " is covered by " + (hit ? Quote(hit->GetName()) : "nothing that takes presses")};

@@ -10,8 +10,8 @@
 //                                   pressed is not missed, and one wait never hears an event twice.
 //   {"click": "V/A/B", "timeout": S}  the node B under A under the shown view or popup named V (each name is looked
 //                                   for among all descendants): press at its centre, hold a frame, release. Waits up
-//                                   to S seconds (default 2: a view fading in) for the node to be active and the
-//                                   top-most thing under its centre.
+//                                   to S seconds (default 2: a view fading in) for the node to be active, its
+//                                   button interactable, and the top-most thing under its centre.
 //   {"back": true}                  one frame with the back key down
 //   {"drag": {"from": [x, y], "to": [x, y], "seconds": S}}   in reference canvas units from the bottom left
 //   {"screenshot": "P"}             a PNG of the frame, written by the app after it is drawn (folders created)

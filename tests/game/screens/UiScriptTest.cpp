@@ -158,20 +158,22 @@ TEST_F(UiScriptTest, AClickPressesAndReleasesOverFramesOnTheNamedNodeOfTheShownV
 
 TEST_F(UiScriptTest, AClickFailsAfterItsTimeoutWhenTheNodeCannotBePressed)
 {
-    struct Case { const char* name; const char* json; const char* says; };
+    struct Case { const char* name; const char* json; bool popup, disabled; const char* says; };
     const Case CASES[] = {
-        {"hidden view", R"([{"click": "YouWin/Play", "timeout": 0.5}])", "no view or popup \"YouWin\" is shown"},
-        {"no such node", R"([{"click": "MainMenu/Retry", "timeout": 0.5}])", "no active \"Retry\" under \"MainMenu\""},
-        {"covered", R"([{"click": "MainMenu/Play", "timeout": 0.5}])", "\"Play\" is covered by \"Popup GiveUp\""},
+        {"hidden view", R"([{"click": "YouWin/Play", "timeout": 0.5}])", false, false,
+         "no view or popup \"YouWin\" is shown"},
+        {"no such node", R"([{"click": "MainMenu/Retry", "timeout": 0.5}])", false, false,
+         "no active \"Retry\" under \"MainMenu\""},
+        {"covered", R"([{"click": "MainMenu/Play", "timeout": 0.5}])", true, false,
+         "\"Play\" is covered by \"Popup GiveUp\""},
+        {"disabled", R"([{"click": "MainMenu/Play", "timeout": 0.5}])", false, true, "\"Play\" is not interactable"},
     };
     for (const Case& c : CASES) {
         SCOPED_TRACE(c.name);
         mPopups->HideAll();
+        if (c.popup) mPopups->Show("GiveUp");
+        mPlay->Interactable = !c.disabled;
         Frames(20);
-        if (std::string(c.name) == "covered") {
-            mPopups->Show("GiveUp");
-            Frames(20);
-        }
         Play(c.json);
         const int frames = RunToEnd();
         EXPECT_EQ(mScript->GetState(), UiScript::STATE::FAILED);

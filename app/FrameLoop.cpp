@@ -18,6 +18,7 @@
 #include "engine/web/Web.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/DoOnMainThread.h"
+#include "platform/Browser.h"
 
 namespace {
 constexpr float MAX_FRAME_TIME = 0.1f;        // a hitch becomes one short step, not a leap
@@ -44,6 +45,8 @@ std::optional<int> FrameLoop::Init()
     Application::SetTargetFrameRate(-1);
     Application::SetVSyncCount(mOptions.vsync && !mOptions.FixedStep() ? 1 : 0);
     OpenAudio();
+    // Links (the privacy policy) open in the system browser; the headless demo opens none.
+    if (!mOptions.demo) Browser::SetOpener([](std::string_view url) { return SDL_OpenURL(std::string(url).c_str()) == 0; });
     if (!mOptions.benchmarkPath.empty()) mTimes.Reserve(60 * 60 * 10);
     // The scene needs no window, so what cannot start is known before one opens.
     const std::optional<GameSession::Failure> failure = mSession.Build(mOptions, mViews, mAudio);

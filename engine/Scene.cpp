@@ -212,6 +212,44 @@ Scene& SceneManager::LoadSceneAdditive(std::string name, const std::function<voi
     return scene;
 }
 
+std::vector<std::shared_ptr<AsyncOperation>>& SceneManager::Pending()
+{
+    static std::vector<std::shared_ptr<AsyncOperation>> pending;
+    return pending;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string name, std::function<void(Scene&)> build)
+{
+    auto operation = std::make_shared<AsyncOperation>();
+    operation->mName = std::move(name);
+    operation->mBuild = std::move(build);
+    Pending().push_back(operation);
+    return operation;
+}
+
+void SceneManager::AdvanceAsyncLoads()
+{
+    auto& pending = Pending();
+    if (pending.empty()) return;
+    // One step a frame: a load reaches its held point on the frame after it was asked for, and activates on the
+    // frame after activation was allowed.
+    std::vector<std::shared_ptr<AsyncOperation>> current;
+    current.swap(pending);
+    for (const std::shared_ptr<AsyncOperation>& operation : current) {
+        if (operation->mProgress < AsyncOperation::LOADED_PROGRESS) {
+            operation->mProgress = AsyncOperation::LOADED_PROGRESS;
+            pending.push_back(operation);
+        } else if (!operation->AllowSceneActivation) {
+            pending.push_back(operation);
+        } else {
+            operation->mScene = &LoadScene(operation->mName, operation->mBuild);
+            operation->mBuild = {};
+            operation->mProgress = 1.0f;
+            operation->mDone = true;
+        }
+    }
+}
+
 void SceneManager::UnloadScene(Scene& scene)
 {
     auto& scenes = Scenes();
@@ -256,6 +294,7 @@ void SceneManager::UnloadAll()
 {
     auto& scenes = Scenes();
     Doomed().clear();
+    Pending().clear();
     while (!scenes.empty()) {
         std::unique_ptr<Scene> doomed = std::move(scenes.back());
         scenes.pop_back();
@@ -281,7 +320,11 @@ GameObject* SceneManager::Find(std::string_view name, bool includeInactive)
     } while (false)
 
 void SceneManager::RunFixedUpdate() { FOR_EACH_SCENE(RunFixedUpdate()); }
-void SceneManager::RunUpdate() { FOR_EACH_SCENE(RunUpdate()); }
+void SceneManager::RunUpdate()
+{
+    AdvanceAsyncLoads();      // an activated scene runs its first Start and Update in this very pass
+    FOR_EACH_SCENE(RunUpdate());
+}
 void SceneManager::RunLateUpdate() { FOR_EACH_SCENE(RunLateUpdate()); }
 void SceneManager::RunDestroyPending()
 {

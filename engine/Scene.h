@@ -68,6 +68,29 @@ private:
     bool mHasPending = false;
 };
 
+// AsyncOperation — a scene loading in the background. Its progress climbs to 0.9 while it loads and waits there,
+// loaded, until AllowSceneActivation is set; the scene then replaces the loaded ones (the persistent one stays)
+// at the start of the next frame's Update, and the operation is done with progress 1. The build runs at
+// activation, so nothing of the new scene runs while the old one still shows.
+class AsyncOperation {
+public:
+    static constexpr float LOADED_PROGRESS = 0.9f;
+
+    bool AllowSceneActivation = false;
+
+    float GetProgress() const { return mProgress; }
+    bool IsDone() const { return mDone; }
+    Scene* GetScene() const { return mScene; }       // the activated scene, once done
+
+private:
+    friend class SceneManager;
+    std::string mName;
+    std::function<void(Scene&)> mBuild;
+    float mProgress = 0.0f;
+    bool mDone = false;
+    Scene* mScene = nullptr;
+};
+
 class SceneManager {
 public:
     static Scene& Persistent();                                 // objects that survive scene loads
@@ -77,6 +100,8 @@ public:
     // destroyed at the end of the frame, so a component may load a scene from its own Update.
     static Scene& LoadScene(std::string name, const std::function<void(Scene&)>& build = {});
     static Scene& LoadSceneAdditive(std::string name, const std::function<void(Scene&)>& build = {});
+    // Starts loading `name` with activation held back; the operation is advanced once a frame by RunUpdate.
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string name, std::function<void(Scene&)> build = {});
     static void UnloadScene(Scene& scene);
     static Scene* GetScene(std::string_view name);
     static const std::vector<std::unique_ptr<Scene>>& Loaded() { return Scenes(); }
@@ -100,5 +125,7 @@ public:
 private:
     static std::vector<std::unique_ptr<Scene>>& Scenes();
     static std::vector<std::unique_ptr<Scene>>& Doomed();
+    static std::vector<std::shared_ptr<AsyncOperation>>& Pending();
+    static void AdvanceAsyncLoads();
     static inline Scene* sActive = nullptr;
 };

@@ -127,6 +127,9 @@ public:
     void SetAds(IAdPacing* ads);
     void SetChallenges(IChallenges* challenges);
     void SetTracking(ISessionTracking* tracking);
+    // What the game-event listener reports and stops on the session's behalf (funnel steps, the challenge).
+    ISessionTracking& GetTracking() const { return *mTracking; }
+    IChallenges& GetChallenges() const { return *mChallenges; }
 
     // [SECTION] Scene fields
     Camera* MainCamera = nullptr;

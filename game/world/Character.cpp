@@ -4,6 +4,7 @@
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -74,7 +75,8 @@ void Character::SetState(STATE state)
 
 void Character::UpdateCheckHold()
 {
-    if (Input::GetMouseButtonDown(0)) {
+    // A press the UI took (the pause button) never steers: the runner waits for the next one.
+    if (Input::GetMouseButtonDown(0) && !EventSystem::IsPressTakenByUi()) {
         mIsHold = true;
         mTargetX = Utils::GetXByInputPosition(GetTransform(), Input::MousePosition());
     } else if (Input::GetMouseButtonUp(0)) {

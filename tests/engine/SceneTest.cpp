@@ -117,6 +117,34 @@ TEST_F(SceneTest, PersistentObjectsSurviveASceneLoad)
     EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "k.Update"), 1);
 }
 
+TEST_F(SceneTest, AsyncLoadWaitsAtNinetyPercentUntilActivationIsAllowed)
+{
+    SceneManager::LoadScene("Splash").CreateGameObject("Old")->AddComponent<Recorder>("old");
+    int builds = 0;
+    std::shared_ptr<AsyncOperation> load = SceneManager::LoadSceneAsync("Main", [&](Scene& scene) {
+        ++builds;
+        scene.CreateGameObject("New")->AddComponent<Recorder>("new");
+    });
+    EXPECT_FLOAT_EQ(load->GetProgress(), 0.0f);
+    for (int frame = 0; frame < 5; ++frame) mDriver.RunFrame(0.016f);
+    EXPECT_FLOAT_EQ(load->GetProgress(), AsyncOperation::LOADED_PROGRESS);
+    EXPECT_FALSE(load->IsDone());
+    EXPECT_EQ(builds, 0);                                  // nothing of the new scene runs behind the old one
+    EXPECT_NE(SceneManager::Find("Old"), nullptr);
+
+    load->AllowSceneActivation = true;
+    gCalls.clear();
+    mDriver.RunFrame(0.016f);
+    EXPECT_TRUE(load->IsDone());
+    EXPECT_FLOAT_EQ(load->GetProgress(), 1.0f);
+    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(SceneManager::Find("Old"), nullptr);
+    ASSERT_NE(load->GetScene(), nullptr);
+    EXPECT_EQ(load->GetScene()->GetName(), "Main");
+    EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "new.Update"), 1);   // runs in the frame it activates
+    EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "old.OnDestroy"), 1);
+}
+
 TEST_F(SceneTest, TransformComposesParentsAndProjectsThroughTheCamera)
 {
     Scene& scene = SceneManager::LoadScene("Main");

@@ -93,4 +93,5 @@ public:
     void TrackingSongRevival(const SongInfoPtr&, int, int) override { events.emplace_back("song_revival"); }
     void TrackingButtonClick(std::string_view name) override { events.push_back("click:" + std::string(name)); }
     void TrackingButtonBack(std::string_view screen) override { events.push_back("back:" + std::string(screen)); }
+    void Track1st(std::string_view step) override { events.push_back("1st:" + std::string(step)); }
 };

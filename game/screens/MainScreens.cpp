@@ -1,0 +1,79 @@
+#include "game/screens/MainScreens.h"
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/PopupDatabase.h"
+#include "engine/ui/ScreenGraph.h"
+#include "game/config/Init.h"
+#include "game/core/GameEvents.h"
+#include "game/data/TextResource.h"
+#include "game/screens/GameEventMgr.h"
+#include "game/screens/Loading.h"
+#include "game/screens/PopupLoading.h"
+#include "game/screens/StandInViews.h"
+#include "game/screens/StartupView.h"
+
+const std::vector<std::string>& MainScreens::ViewNames()
+{
+    static const std::vector<std::string> names = {"Init", "MainMenu", "Loading", "Ingame", "YouWin", "YouLose"};
+    return names;
+}
+
+std::vector<std::string> MainScreens::EventNames()
+{
+    std::vector<std::string> names;
+    for (const GameEventKey& key : GameEvents::ALL) names.emplace_back(key.Name());
+    return names;
+}
+
+std::optional<std::string> MainScreens::LoadGraphText() { return TextResource::Load(GRAPH_RESOURCE); }
+
+std::optional<MainScreens> MainScreens::Build(Scene& scene, std::string_view graphJson, ::SongMgr* songs,
+                                              ::ProfileMgr* profile, std::string* why)
+{
+    std::vector<std::string> problems;
+    std::optional<ScreenGraphData> graph = ScreenGraph::Parse(graphJson, ViewNames(), EventNames(), &problems);
+    if (!graph) {
+        std::string text = "the screen graph cannot be used: ";
+        for (size_t i = 0; i < problems.size(); ++i) text += (i ? "; " : "") + problems[i];
+        if (why) *why = text;
+        Log::Error("MainScreens: ", text);
+        return std::nullopt;
+    }
+
+    MainScreens s;
+    // The listener first: it hears every event from the first frame on.
+    s.Events = scene.CreateGameObject("GameEventMgr")->AddComponent<GameEventMgr>();
+    s.MainCanvas = Canvas::Create(scene, "MainCanvas");
+    Transform& root = s.MainCanvas->GetTransform();
+    // Drawn in this order: the start-up view above the others until it goes, the popups above all.
+    s.MainMenu = MainMenu::Build(root);
+    s.Loading = Loading::Build(root);
+    s.Ingame = Ingame::Build(root);
+    s.YouWin = YouWin::Build(root);
+    s.YouLose = YouLose::Build(root);
+    s.Init = StartupView::Build(root);
+    s.MainMenu->SongMgr = songs;
+    s.MainMenu->ProfileMgr = profile;
+    s.Init->SongMgr = songs;
+    s.Init->ProfileMgr = profile;
+
+    RectTransform* popupRoot = Canvas::CreateNode("Popups", root);
+    popupRoot->Stretch();
+    s.Popups = popupRoot->GetGameObject().AddComponent<PopupDatabase>();
+    PopupLoading::Register(*s.Popups);
+    PopupGiveUp::Register(*s.Popups);
+
+    s.Graph = s.MainCanvas->GetGameObject().AddComponent<ScreenGraph>();
+    s.Init->MainGraph = &s.MainCanvas->GetGameObject();
+    s.Graph->Setup(std::move(*graph), {{"Init", &s.Init->GetGameObject()},
+                                       {"MainMenu", &s.MainMenu->GetGameObject()},
+                                       {"Loading", &s.Loading->GetGameObject()},
+                                       {"Ingame", &s.Ingame->GetGameObject()},
+                                       {"YouWin", &s.YouWin->GetGameObject()},
+                                       {"YouLose", &s.YouLose->GetGameObject()}});
+    s.Graph->ShowInitial();
+    return s;
+}

@@ -1,0 +1,49 @@
+// MainScreens — the main scene's UI: one canvas holding every view (built by its own builder), the popup
+// database with every popup registered, the screen graph read from resources/ScreenGraph.json and checked
+// against the views and the game events, and the game-event listener. A graph that names an unknown view or
+// event is a start-up error, not a silent no-op.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class Canvas;
+class GameEventMgr;
+class Ingame;
+class Init;
+class Loading;
+class MainMenu;
+class PopupDatabase;
+class ProfileMgr;
+class Scene;
+class ScreenGraph;
+class SongMgr;
+class YouLose;
+class YouWin;
+
+struct MainScreens {
+    static constexpr const char* GRAPH_RESOURCE = "ScreenGraph";
+
+    Canvas* MainCanvas = nullptr;
+    PopupDatabase* Popups = nullptr;
+    ScreenGraph* Graph = nullptr;
+    GameEventMgr* Events = nullptr;
+    ::Init* Init = nullptr;
+    ::MainMenu* MainMenu = nullptr;
+    ::Loading* Loading = nullptr;
+    ::Ingame* Ingame = nullptr;
+    ::YouWin* YouWin = nullptr;
+    ::YouLose* YouLose = nullptr;
+
+    // The names a graph may use, as the builders name their views.
+    static const std::vector<std::string>& ViewNames();
+    static std::vector<std::string> EventNames();
+
+    // Builds the canvas in `scene` with the graph `graphJson`; nothing (and `why`, also logged) when the graph
+    // cannot be used. The scene's catalogue and profile reach the views that read them.
+    static std::optional<MainScreens> Build(Scene& scene, std::string_view graphJson, ::SongMgr* songs,
+                                            ::ProfileMgr* profile, std::string* why = nullptr);
+    // The packaged graph's text, or nothing (logged).
+    static std::optional<std::string> LoadGraphText();
+};

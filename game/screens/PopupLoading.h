@@ -1,0 +1,28 @@
+// PopupLoading — the popup "Loading" that covers the wait for a rewarded video: a turning wheel, and in its
+// error state (offline, no video) a message and a close button that hides it.
+//
+// Names: "Loading" (the popup), "LoadingIcon", "LoadingMessage", "Close".
+#pragma once
+#include "engine/Component.h"
+
+class Button;
+class GameObject;
+class PopupDatabase;
+
+class PopupLoading : public Component {
+public:
+    static constexpr const char* NAME = "Loading";
+    static constexpr float DEGREES_PER_FRAME = 5.0f;
+
+    static void Register(PopupDatabase& popups);
+
+    void ShowError();          // the wheel goes, the message and the close button show
+    void HideError();          // hides the popup "Loading"
+    void Update() override;
+
+    // Scene fields.
+    GameObject* LoadingIcon = nullptr;
+    GameObject* LoadingMessage = nullptr;
+    Button* ButtonClose = nullptr;
+    PopupDatabase* Popups = nullptr;
+};

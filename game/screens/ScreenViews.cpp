@@ -1,0 +1,114 @@
+#include "game/screens/ScreenViews.h"
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/PopupDatabase.h"
+#include "engine/ui/View.h"
+#include "game/screens/GameEventMgr.h"
+#include "game/screens/Loading.h"
+#include "game/screens/MainScreens.h"
+#include "game/screens/StandInViews.h"
+
+void ScreenViews::SendGameEvent(GameEventKey key) { GameEventMgr::SendEvent(key); }
+
+// [SECTION] Run loading
+void ScreenViews::LoadingSetProgressInfo(std::string_view info, float progress)
+{
+    if (mScreens.Loading) mScreens.Loading->SetProgressInfo(info, progress);
+}
+void ScreenViews::LoadingShowLoadingError()
+{
+    if (mScreens.Loading) mScreens.Loading->ShowLoadingError();
+}
+void ScreenViews::LoadingHideLoadingError()
+{
+    if (mScreens.Loading) mScreens.Loading->HideLoadingError();
+}
+
+// [SECTION] HUD
+void ScreenViews::IngameSetScore(int score)
+{
+    if (mScreens.Ingame) mScreens.Ingame->SetScore(score);
+}
+void ScreenViews::IngameSetCombo(int combo)
+{
+    if (mScreens.Ingame) mScreens.Ingame->SetCombo(combo);
+}
+void ScreenViews::IngameInitLife(const BallSprite& ballSprite)
+{
+    if (mScreens.Ingame) mScreens.Ingame->InitLife(ballSprite);
+}
+void ScreenViews::IngameSetLife(int count)
+{
+    if (mScreens.Ingame) mScreens.Ingame->SetLife(count);
+}
+void ScreenViews::IngameSetProgress(float value)
+{
+    if (mScreens.Ingame) mScreens.Ingame->SetProgress(value);
+}
+int ScreenViews::IngameGetStars() const { return mScreens.Ingame ? mScreens.Ingame->GetStars() : 0; }
+void ScreenViews::IngameAddDiamond(glm::vec3 position, int currentDiamond)
+{
+    if (mScreens.Ingame) mScreens.Ingame->AddDiamond(position, currentDiamond);
+}
+void ScreenViews::IngameShowTutorial()
+{
+    if (mScreens.Ingame) mScreens.Ingame->ShowTutorial();
+}
+void ScreenViews::IngameHideTutorial()
+{
+    if (mScreens.Ingame) mScreens.Ingame->HideTutorial();
+}
+IGameViews::Canvas ScreenViews::GetCanvas() const
+{
+    if (!mScreens.MainCanvas) return {};
+    return {mScreens.MainCanvas->GetScaleFactor(), mScreens.MainCanvas->GetCanvasSize()};
+}
+
+// [SECTION] Result and continue offer
+void ScreenViews::YouWinSetInfo(std::string_view title, int score, int star, int diamond, const SongInfoPtr& suggest)
+{
+    if (mScreens.YouWin) mScreens.YouWin->SetInfo(title, score, star, diamond, suggest);
+}
+void ScreenViews::YouLoseSetInfo(const SongInfoPtr& songInfo, float percent, int score)
+{
+    if (mScreens.YouLose) mScreens.YouLose->SetInfo(songInfo, percent, score);
+}
+
+// [SECTION] Main menu
+void ScreenViews::MainMenuTagSelected(int index)
+{
+    if (mScreens.MainMenu) mScreens.MainMenu->TagSelected(index);
+}
+void ScreenViews::MainMenuSetSongHightLight(int index, bool isHighlight)
+{
+    if (mScreens.MainMenu) mScreens.MainMenu->SetSongHightLight(index, isHighlight);
+}
+void ScreenViews::MainMenuRefreshSongProgressInfo(int index)
+{
+    if (mScreens.MainMenu) mScreens.MainMenu->RefreshSongProgressInfo(index);
+}
+void ScreenViews::MainMenuCreateSongList(const SongInfoListPtr& songs)
+{
+    if (mScreens.MainMenu) mScreens.MainMenu->CreateSongList(songs);
+}
+void ScreenViews::MainMenuDeleteSong()
+{
+    if (mScreens.MainMenu) mScreens.MainMenu->DeleteSong();
+}
+bool ScreenViews::IsMainMenuActive() const
+{
+    return mScreens.MainMenu && View::IsObjectShown(mScreens.MainMenu->GetGameObject());
+}
+
+// [SECTION] Popups
+void ScreenViews::ShowPopup(std::string_view name)
+{
+    if (mScreens.Popups) mScreens.Popups->Show(name);
+}
+bool ScreenViews::IsAnyPopupVisible() const { return mScreens.Popups && mScreens.Popups->IsAnyVisible(); }
+void ScreenViews::HideLastPopupOnBack()
+{
+    if (mScreens.Popups) mScreens.Popups->HideLastOnBack();
+}

@@ -1,0 +1,30 @@
+#include "game/screens/SplashScreen.h"
+
+#include "engine/Scene.h"
+#include "engine/Time.h"
+
+void SplashScreen::Start()
+{
+    mTimer.SetDuration(MIN_TIME);
+    StartRoutine(LoadScene());
+}
+
+Routine SplashScreen::LoadScene()
+{
+    mAsync = SceneManager::LoadSceneAsync(MAIN_SCENE, BuildMainScene);
+    co_await WaitUntil([this] { return mAsync->GetProgress() >= AsyncOperation::LOADED_PROGRESS; });
+    mIsSceneLoaded = true;
+}
+
+void SplashScreen::Update()
+{
+    mTimer.Update(Time::DeltaTime());
+    if (mTimer.IsDone() && mIsSceneLoaded) ActivateScene();
+}
+
+void SplashScreen::ActivateScene()
+{
+    if (mAsync) mAsync->AllowSceneActivation = true;
+}
+
+bool SplashScreen::IsActivationAllowed() const { return mAsync && mAsync->AllowSceneActivation; }

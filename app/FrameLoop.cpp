@@ -38,10 +38,12 @@ FrameLoop::~FrameLoop() = default;
 
 std::optional<int> FrameLoop::Init()
 {
+    if (!mOptions.uiScript.empty())
+        if (std::optional<int> exitCode = mScript.Load(mOptions.uiScript, mOptions.seed)) return exitCode;
     Random::InitState(mOptions.seed);
     Application::SetPlaying(true);
     Application::SetTargetFrameRate(-1);
-    Application::SetVSyncCount(mOptions.vsync && !mOptions.demo ? 1 : 0);
+    Application::SetVSyncCount(mOptions.vsync && !mOptions.FixedStep() ? 1 : 0);
     OpenAudio();
     // Links (the privacy policy) open in the system browser; the headless demo opens none.
     if (!mOptions.demo) Browser::SetOpener([](std::string_view url) { return SDL_OpenURL(std::string(url).c_str()) == 0; });
@@ -53,7 +55,7 @@ std::optional<int> FrameLoop::Init()
         Release();
         return CommandLine::ReportUsageError("tumbleroo", failure->Message());
     }
-    if (failure && mOptions.demo) {
+    if (failure && (mOptions.demo || mScript.IsActive())) {     // no one to read an error screen
         Release();
         std::fprintf(stderr, "tumbleroo: %s\n", LowerFirst(failure->Message()).c_str());
         return 1;
@@ -63,7 +65,7 @@ std::optional<int> FrameLoop::Init()
     settings.width = mOptions.width;
     settings.height = mOptions.height;
     settings.offscreen = mOptions.offscreen || mOptions.demo;
-    settings.vsync = mOptions.vsync && !mOptions.demo;
+    settings.vsync = mOptions.vsync && !mOptions.FixedStep();
     if (!mWindow.Open(settings) || !mRenderer.Init() || !mCanvas.Init() || !mHud.Init() || !mErrorScreen.Init()) {
         Release();
         std::fprintf(stderr, "tumbleroo: the window could not be opened (see the log above)\n");
@@ -76,6 +78,7 @@ std::optional<int> FrameLoop::Init()
         ShowError(*failure);
     }
     if (InputSource* bot = mSession.GetBotInput()) mInput = bot;
+    if (mScript.IsActive()) mInput = mScript.Input(mSdlInput);
     InstallFrameSlots();
     mClock.Tick();
     mRunning = true;
@@ -85,7 +88,7 @@ std::optional<int> FrameLoop::Init()
 bool FrameLoop::OpenAudio()
 {
     // The demo at full speed runs faster than any sound card: a null device consumes exactly each frame's time.
-    if (mOptions.demo && !mOptions.realtime) {
+    if (mOptions.FixedStep()) {
         mNullAudio = std::make_unique<NullAudioDevice>();
         mAudio = mNullAudio.get();
         return true;
@@ -104,13 +107,15 @@ bool FrameLoop::OpenAudio()
 bool FrameLoop::IsRunning() const
 {
     if (!mRunning || Application::QuitRequested() || QuitSignals::Received() != 0) return false;
+    if (mScript.IsActive()) return !mShowingError && !mScript.IsFinished();    // no one reads an error screen
     return mShowingError ? !mErrorDismissed : !mSession.IsOver();
 }
 
 float FrameLoop::NextFrameTime()
 {
     const double measured = mClock.Tick();
-    if (mOptions.demo && !mOptions.realtime) {
+    if (mOptions.FixedStep() && !mOptions.demo) return DEMO_FRAME_TIME;   // a script's waits count every frame
+    if (mOptions.FixedStep()) {
         // The song and notes load on a worker, in however many frames it takes; game time stands still until
         // they are in, so the background's themes (which draw random numbers) and everything else that runs on
         // game time meet the run at the same moment each time: one seed, one result.
@@ -163,6 +168,7 @@ void FrameLoop::EndLogic()
     if (const std::optional<GameSession::Failure>& failure = mSession.GetFailure(); failure && !mOptions.demo)
         ShowError(*failure);                // from the next frame on
     mViews.Update(Time::UnscaledDeltaTime());
+    if (mScript.IsActive()) mScript.AfterLogic(Time::UnscaledDeltaTime());   // the frame's clicks have landed
     SettingsStore::FlushDefault();          // settings writes a locked database held back, retried without waiting
     mNotices.Poll(mOptions.demo);           // saved data kept aside or not being saved: the player is told once
     mLogicEnd = FrameClock::Now();
@@ -173,6 +179,7 @@ void FrameLoop::Draw()
     DrawScene();
     DrawOverlay();
     TakeScreenshots();                      // after drawing, before the swap: the back buffer holds the frame
+    if (mScript.IsActive()) mScript.AfterDraw(mWindow.DrawableSize());
 }
 
 void FrameLoop::DrawScene()
@@ -259,7 +266,7 @@ void FrameLoop::Pace()
         mTimes.Add({static_cast<float>((mLogicEnd - mFrameStart) * 1000.0), static_cast<float>((end - mLogicEnd) * 1000.0),
                     static_cast<float>((end - mFrameStart) * 1000.0)});
     }
-    if (mOptions.demo && !mOptions.realtime) return;
+    if (mOptions.FixedStep()) return;
     // The game asks for its own pacing (the session controller: no vsync, 60 frames per second).
     const int interval = Application::VSyncCount() > 0 ? 1 : 0;
     if (interval != mSwapInterval) {
@@ -303,6 +310,11 @@ int FrameLoop::Shutdown()
     }
     if (QuitSignals::Received() != 0) {
         code = QuitSignals::ExitCode();                    // stopped from outside: no result to report
+    } else if (mScript.IsActive()) {
+        const std::optional<GameSession::Failure>& failure = mSession.GetFailure();
+        code = mScript.ExitCode(!mShowingError ? std::string()
+                                : failure      ? "the game could not go on: " + LowerFirst(failure->Message())
+                                               : std::string("the game could not go on"));
     } else if (mShowingError) {
         code = 1;
     } else if (mOptions.demo) {

@@ -21,6 +21,7 @@
 #include "app/run/HudOverlay.h"
 #include "app/run/NoticeBanner.h"
 #include "app/run/SceneView.h"
+#include "app/run/ScriptPlayer.h"
 #include "engine/FrameDriver.h"
 
 class AudioDevice;
@@ -72,6 +73,7 @@ private:
     ErrorScreen mErrorScreen;
     GameSession mSession;
     FrameTimes mTimes;
+    ScriptPlayer mScript;
     std::unique_ptr<NullAudioDevice> mNullAudio;     // the demo at full speed: the frame clock drives it
     std::unique_ptr<SdlAudioDevice> mSdlAudio;
     AudioDevice* mAudio = nullptr;

@@ -30,6 +30,7 @@ using namespace ScreenKit;
 namespace {
 
 const Color STAR_DIM = Hex(0xFFFFFF, 0.28f);
+constexpr float DIAMONDS_BESIDE_MULTIPLY_X = -215.0f;
 
 void SetNumber(Text& text, int value, std::string_view prefix = {})
 {
@@ -120,8 +121,9 @@ YouWin* YouWin::Build(Transform& canvasRoot)
     win->ObjectScore->OutlineColor = Hex(0x2B1A5E, 0.5f);
 
     // Diamonds won and the multiply offer beside them.
-    RectTransform* diamonds = Node(t, "Diamonds", {0.5f, 1.0f}, {330, 120}, {-215, -920});
+    RectTransform* diamonds = Node(t, "Diamonds", {0.5f, 1.0f}, {330, 120}, {DIAMONDS_BESIDE_MULTIPLY_X, -920});
     Panel(*diamonds, DIM, DIM, 60, false)->RaycastTarget = false;
+    win->mDiamondPill = diamonds;
     Diamond(diamonds->GetTransform(), {0.0f, 0.5f}, 62, {68, 0});
     RectTransform* diamondValue = Node(diamonds->GetTransform(), "Value", {0.0f, 0.5f}, {200, 100}, {215, 0});
     win->ObjectDiamond = Label(diamondValue->GetTransform(), "+000000000000", 64, Color::White(), Text::ALIGN::LEFT);
@@ -177,18 +179,18 @@ YouWin* YouWin::Build(Transform& canvasRoot)
 
     // The way on: one group below three stars, another at three; home and share always.
     RectTransform* flow1 = Node(t, "Flow1", {0.5f, 0.0f}, {1080, 560}, {0, 280});
-    ActionPill(flow1->GetTransform(), "Retry", {0, 290}, GREEN_TOP, GREEN_BOTTOM, ICON_RETRY, "RETRY", GameEvents::RETRY);
-    IconButton(flow1->GetTransform(), "SkipSong", {0.5f, 0.0f}, 150, {0, 110}, Hex(0x8C6BFF), SKY_TOP, ICON_NEXT,
+    ActionPill(flow1->GetTransform(), "Retry", {0, 400}, GREEN_TOP, GREEN_BOTTOM, ICON_RETRY, "RETRY", GameEvents::RETRY);
+    IconButton(flow1->GetTransform(), "SkipSong", {0.5f, 0.0f}, 150, {0, 170}, Hex(0x8C6BFF), SKY_TOP, ICON_NEXT,
                GameEvents::NEXT_SONG);
     win->ObjectFlow1 = &flow1->GetGameObject();
     RectTransform* flow2 = Node(t, "Flow2", {0.5f, 0.0f}, {1080, 560}, {0, 280});
-    ActionPill(flow2->GetTransform(), "NextSong", {0, 290}, GREEN_TOP, GREEN_BOTTOM, ICON_NEXT, "NEXT SONG",
+    ActionPill(flow2->GetTransform(), "NextSong", {0, 400}, GREEN_TOP, GREEN_BOTTOM, ICON_NEXT, "NEXT SONG",
                GameEvents::NEXT_SONG);
-    IconButton(flow2->GetTransform(), "Replay", {0.5f, 0.0f}, 150, {0, 110}, Hex(0x8C6BFF), SKY_TOP, ICON_RETRY,
+    IconButton(flow2->GetTransform(), "Replay", {0.5f, 0.0f}, 150, {0, 170}, Hex(0x8C6BFF), SKY_TOP, ICON_RETRY,
                GameEvents::RETRY);
     win->ObjectFlow2 = &flow2->GetGameObject();
-    IconButton(t, "Home", {0.5f, 0.0f}, 150, {-270, 200}, Hex(0x8C6BFF), SKY_TOP, ICON_HOME, GameEvents::HOME_FINISH);
-    IconButton(t, "Share", {0.5f, 0.0f}, 150, {270, 200}, Hex(0x8C6BFF), SKY_TOP, ICON_SHARE, GameEvents::SHARE);
+    IconButton(t, "Home", {0.5f, 0.0f}, 150, {-250, 170}, Hex(0x8C6BFF), SKY_TOP, ICON_HOME, GameEvents::HOME_FINISH);
+    IconButton(t, "Share", {0.5f, 0.0f}, 150, {250, 170}, Hex(0x8C6BFF), SKY_TOP, ICON_SHARE, GameEvents::SHARE);
 
     win->Create();
     object.SetActive(false);
@@ -229,8 +231,9 @@ void YouWin::OnEnable()
 
 void YouWin::OnDisable()
 {
-    // The next SetInfo connects the suggested cell afresh: no doubled plays.
-    DisconnectCell();
+    // The next SetInfo connects the suggested cell afresh: no doubled plays. Going away with the scene, the
+    // cell's children are already gone.
+    if (!IsDestroyed()) DisconnectCell();
 }
 
 void YouWin::Update()
@@ -267,7 +270,7 @@ void YouWin::SetInfo(std::string_view title, int score, int star, int diamond, c
     if (ObjectTitle) ObjectTitle->SetText(Upper(title));
 
     if (SuggestSong.Highlight) SuggestSong.Highlight->SetActive(diamond <= 0);
-    if (ObjectMultiply) ObjectMultiply->SetActive(diamond > 0);
+    ShowMultiply(diamond > 0);
 
     if (ObjectFlow1) ObjectFlow1->SetActive(mStar < STAR_COUNT);
     if (ObjectFlow2) ObjectFlow2->SetActive(mStar >= STAR_COUNT);
@@ -286,7 +289,7 @@ void YouWin::SetInfo(std::string_view title, int score, int star, int diamond, c
 void YouWin::SetDiamondTarget(int diamond)
 {
     mDiamondTarget = diamond;
-    if (ObjectMultiply) ObjectMultiply->SetActive(false);
+    ShowMultiply(false);
     if (SuggestSong.Highlight) SuggestSong.Highlight->SetActive(true);
 }
 
@@ -326,6 +329,13 @@ void YouWin::OnBackKey()
 }
 
 // [SECTION] Helpers
+
+void YouWin::ShowMultiply(bool show)
+{
+    if (ObjectMultiply) ObjectMultiply->SetActive(show);
+    // Alone, the diamonds stand in the middle.
+    if (mDiamondPill) mDiamondPill->SetAnchoredPosition({show ? DIAMONDS_BESIDE_MULTIPLY_X : 0.0f, mDiamondPill->GetAnchoredPosition().y});
+}
 
 void YouWin::ShowDiamond(int value)
 {

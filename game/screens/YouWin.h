@@ -86,6 +86,7 @@ public:
 private:
     void Create();
     void ShowDiamond(int value);
+    void ShowMultiply(bool show);
     void PlayStar(int index);
     void ResetStars();
     void DressCell(const SongInfo& song);
@@ -93,6 +94,7 @@ private:
     void PlayCell(const SongInfo& song);
     PopupDatabase* GetPopups();
 
+    RectTransform* mDiamondPill = nullptr;
     std::array<Timer, STAR_COUNT> mTimerStars{};
     std::array<bool, STAR_COUNT> mHasTimerStars{};
     std::array<bool, STAR_COUNT> mStarShown{};

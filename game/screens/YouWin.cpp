@@ -1,3 +1,5 @@
+// YouWin — the result view (see YouWin.h).
+// Index: [SECTION] Builder · Life cycle · What the session calls · The suggested cell · Helpers
 #include "game/screens/YouWin.h"
 
 #include <cctype>

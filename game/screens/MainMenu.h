@@ -112,6 +112,7 @@ public:
     std::function<void()> ShowShop;                          // the shop button: set by the screens' assembly
 
 private:
+    void FirstShow();                                        // the first launch goes straight into song 0
     ::ProfileMgr* Profile() const;
     ::SongMgr* Songs() const;
     void ConnectCell(SelectSong& cell);
@@ -137,6 +138,8 @@ private:
     bool mIsCountingDown = false;
     int mCheatIndex = 0;
     bool mIsStarted = false;
+    bool mIsStartDone = false;                               // Start has run
+    bool mIsFirstShowDone = false;                           // the first showing with a list has run
     bool mIsBadgeShown = false;
     int mTabToken = -1;
     char mDiamondBuffer[16] = {};

@@ -131,8 +131,11 @@ public:
     void SetAds(IAdPacing* ads);
     void SetChallenges(IChallenges* challenges);
     void SetTracking(ISessionTracking* tracking);
-    // The seams as the screens reach them: events through the views, funnel steps and clicks through tracking.
+    // The seams as the screens reach them: events through the views; the HUD, the result screens and the menu
+    // report clicks and ask for videos.
     IGameViews& GetViews() const { return *mViews; }
+    IAdPacing& GetAds() const { return *mAds; }
+    IChallenges& GetChallenges() const { return *mChallenges; }
     ISessionTracking& GetTracking() const { return *mTracking; }
 
     // [SECTION] Scene fields

@@ -185,6 +185,25 @@ TEST_F(MainMenuTest, FirstLaunchGoesStraightIntoTheFirstSong)
     EXPECT_EQ(mViews.Count(GameEvents::SELECT_SONG), 1u);
 }
 
+TEST_F(MainMenuTest, AShowingBeforeTheListExistsDoesNothing)
+{
+    MainMenu* early = MainMenu::Build(Root());
+    mProfile->SetFirstLaunch(true);
+    early->GetGameObject().SetActive(true);
+    Frames(2);
+    EXPECT_TRUE(mProfile->FirstLaunch());
+    EXPECT_EQ(mViews.Count(GameEvents::SELECT_SONG), 0u);
+    // Once the list is built, the next showing is the first one: song 0 starts.
+    mViews.menu = early;
+    early->GetGameObject().SetActive(false);
+    early->CreateSongList(mSongs->GetSongs());
+    early->GetGameObject().SetActive(true);
+    Frames(1);
+    EXPECT_FALSE(mProfile->FirstLaunch());
+    EXPECT_EQ(mViews.Count(GameEvents::SELECT_SONG), 1u);
+    EXPECT_FALSE(early->GetCell(0)->IsLocked());
+}
+
 TEST_F(MainMenuTest, DiamondCounterCountsToTheNewBalanceOverTwoSeconds)
 {
     mProfile->AddDiamond(100 - mProfile->GetDiamond());

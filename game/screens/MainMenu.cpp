@@ -266,7 +266,7 @@ void MainMenu::OnEnable()
     if (ButtonLuckyEvent) ButtonLuckyEvent->GetGameObject().SetActive(false);
 
     ::ProfileMgr* profile = Profile();
-    const int last = Game().GetLastSongIndex();
+    const int last = LastSongIndex();
     SelectSong* cell = GetCell(last);
     if (cell && profile && !profile->FirstLaunch()) {
         Listen(*cell);
@@ -290,7 +290,7 @@ void MainMenu::Start()
     if (mIsStarted) FirstShow();
     if (ButtonQuickPlay)
         ButtonQuickPlay->AddClickListener([this] {
-            if (SelectSong* cell = GetCell(Game().GetLastSongIndex())) Play(*cell);
+            if (SelectSong* cell = GetCell(LastSongIndex())) Play(*cell);
         });
     if (ButtonCheatLeft) ButtonCheatLeft->AddClickListener([this] { OnCheatPress(0); });
     if (ButtonCheatRight) ButtonCheatRight->AddClickListener([this] { OnCheatPress(1); });
@@ -644,6 +644,13 @@ void MainMenu::FirstShow()
 
 ::ProfileMgr* MainMenu::Profile() const { return ProfileMgr ? ProfileMgr : Game().ProfileMgr; }
 ::SongMgr* MainMenu::Songs() const { return SongMgr ? SongMgr : Game().SongMgr; }
+
+int MainMenu::LastSongIndex() const
+{
+    ::SongMgr* songs = Songs();
+    ::ProfileMgr* profile = Profile();
+    return songs && profile ? songs->GetSongIndexById(profile->LastSongId()) : 0;
+}
 
 void MainMenu::ConnectCell(SelectSong& cell)
 {

@@ -104,7 +104,7 @@ public:
     Button* ButtonCheatLeft = nullptr;
     Button* ButtonCheatRight = nullptr;
     TabController* Tabs = nullptr;
-    ::SongMgr* SongMgr = nullptr;                            // else the session controller's
+    ::SongMgr* SongMgr = nullptr;                            // both: else the session controller's
     ::ProfileMgr* ProfileMgr = nullptr;
     AudioSource* Audio = nullptr;                            // else found on the object "GameMgr" at start
     ParticleSystem* Particle = nullptr;                      // else found as "MainMenu - Particle"
@@ -115,6 +115,7 @@ private:
     void FirstShow();                                        // the first launch goes straight into song 0
     ::ProfileMgr* Profile() const;
     ::SongMgr* Songs() const;
+    int LastSongIndex() const;                               // of the profile's last song; 0 when not found
     void ConnectCell(SelectSong& cell);
     void UpdateDisk();
     void UpdateImpressions();

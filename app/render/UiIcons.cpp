@@ -1,7 +1,7 @@
 #include "app/render/UiIcons.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 #include <glm/glm.hpp>
@@ -154,6 +154,45 @@ void RegisterHudAndResults(UiRenderer& renderer)
     for (int style = 0; style < BallLooks::STYLE_COUNT; ++style) Ball(renderer, ICON_BALL + style, BallLooks::ForStyle(style));
 }
 
+// [SECTION] menu
+
+void RegisterMenu(UiRenderer& renderer)
+{
+    Shape(renderer, ICON_SPINNER, 96, [](glm::vec2 p) {
+        const float ring = std::abs(glm::length(p) - 0.7f) - 0.16f;
+        const float angle = std::atan2(p.y, p.x);                     // a quarter left open, top right
+        return angle > 0.15f && angle < PI / 2.0f + 0.15f ? std::max(ring, 0.02f) : ring;
+    });
+    Shape(renderer, ICON_LOCK, 96, [](glm::vec2 p) {
+        const float body = Box(p, {0.0f, -0.32f}, {0.7f, 0.5f}, 0.14f);
+        const glm::vec2 q = p - glm::vec2(0.0f, 0.2f);
+        const float arch = std::abs(glm::length(q) - 0.42f) - 0.12f;
+        const float shackle = q.y >= 0.0f ? arch : std::abs(std::abs(q.x) - 0.42f) - 0.12f;
+        return Subtract(Union(body, std::max(shackle, -q.y - 0.3f)), Box(p, {0.0f, -0.32f}, {0.09f, 0.18f}, 0.08f));
+    });
+    Shape(renderer, ICON_SHOP, 96, [](glm::vec2 p) {
+        const float bag = Box(p, {0.0f, -0.25f}, {0.72f, 0.62f}, 0.16f);
+        const glm::vec2 q = p - glm::vec2(0.0f, 0.37f);
+        return Union(bag, std::max(std::abs(glm::length(q) - 0.34f) - 0.1f, -q.y));
+    });
+    Shape(renderer, ICON_NOTE, 96, [](glm::vec2 p) {
+        const glm::vec2 h = p - glm::vec2(-0.3f, -0.55f);
+        const float head = glm::length(glm::vec2(h.x * 0.8f + h.y * 0.35f, h.y * 1.1f - h.x * 0.2f)) - 0.3f;
+        const float stem = Box(p, {-0.04f, 0.12f}, {0.08f, 0.7f}, 0.02f);
+        const float flag = OutsidePolygon(p, {{-0.1f, 0.82f}, {0.12f, 0.82f}, {0.62f, 0.3f}, {0.5f, 0.2f}, {0.04f, 0.5f}});
+        return Union(Union(head, stem), flag);
+    });
+    Shape(renderer, ICON_TROPHY, 96, [](glm::vec2 p) {
+        const glm::vec2 c = p - glm::vec2(0.0f, 0.38f);
+        const float cup = std::max(glm::length(glm::vec2(c.x, std::min(c.y, 0.0f) * 1.3f)) - 0.56f, c.y - 0.38f);
+        const float handles = std::max(std::abs(glm::length(glm::vec2(std::abs(c.x) - 0.52f, c.y - 0.1f)) - 0.22f) - 0.07f,
+                                       -std::abs(c.x) + 0.5f);
+        const float stem = Box(p, {0.0f, -0.38f}, {0.09f, 0.3f}, 0.02f);
+        const float foot = Box(p, {0.0f, -0.76f}, {0.42f, 0.12f}, 0.06f);
+        return Union(Union(cup, handles), Union(stem, foot));
+    });
+}
+
 } // namespace
 
 namespace UiIcons {
@@ -180,6 +219,7 @@ void Register(UiRenderer& renderer)
     renderer.SetSprite(ICON_FRAME, frame, frame, pixels.data(), glm::vec4(47.0f));
 
     RegisterHudAndResults(renderer);
+    RegisterMenu(renderer);
 }
 
 } // namespace UiIcons

@@ -17,5 +17,11 @@ enum ICON : int {
     ICON_HAND,            // a pointing hand: the touch-to-play hint
     ICON_BALL,            // ICON_BALL + a ball style (BallLooks): the ball in its colours, shaded, not tinted
     ICON_BALL_LAST = ICON_BALL + 14,
+    // menu
+    ICON_SPINNER,         // an open ring, turned while something loads
+    ICON_LOCK,            // a padlock
+    ICON_SHOP,            // a shopping bag with a handle
+    ICON_NOTE,            // a music note (a quaver)
+    ICON_TROPHY,          // a cup on a foot, for challenges
     ICON_COUNT            // new icons go above this line and get a shape in app/render/UiIcons.cpp
 };

@@ -9,7 +9,6 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/GameEventBus.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/RectTransform.h"
@@ -23,6 +22,9 @@
 using namespace ScreenKit;
 
 namespace {
+
+// Through the session's views, so the screen flow's listener and the graph hear it.
+void Send(GameEventKey key) { GameMgr::Instance()->GetViews().SendGameEvent(key); }
 
 // A bar on a translucent track: a pill fill stretched from the left.
 ::ProgressBar* Bar(Transform& parent, const char* name, glm::vec2 size, glm::vec2 position, const Color& top,
@@ -94,11 +96,11 @@ YouLose* YouLose::Build(Transform& canvasRoot)
     label->GetComponent<RectTransform>()->SetAnchoredPosition({50, 0});
     label->ShadowColor = Hex(0x000000, 0.25f);
     label->ShadowOffset = {0, -4};
-    lose->ButtonWatchAds->AddClickListener([] { GameEventBus::Send(GameEvents::CONTINUE); });
+    lose->ButtonWatchAds->AddClickListener([] { Send(GameEvents::CONTINUE); });
 
     lose->ButtonNoThanks = Pill(p, "NoThanks", {0.5f, 0.0f}, {420, 124}, {0, 100}, Hex(0xB9AEDB), Hex(0x9A8CC8),
                                 "NO, THANKS", 44);
-    lose->ButtonNoThanks->AddClickListener([] { GameEventBus::Send(GameEvents::NO_THANKS); });
+    lose->ButtonNoThanks->AddClickListener([] { Send(GameEvents::NO_THANKS); });
 
     lose->ShowPercent(0.0f);
     object.SetActive(false);

@@ -13,7 +13,6 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/GameEventBus.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PopupDatabase.h"
 #include "engine/ui/RectTransform.h"
@@ -30,6 +29,9 @@
 using namespace ScreenKit;
 
 namespace {
+
+// Through the session's views, so the screen flow's listener and the graph hear it.
+void Send(GameEventKey key) { GameMgr::Instance()->GetViews().SendGameEvent(key); }
 
 const Color STAR_DIM = Hex(0xFFFFFF, 0.28f);
 constexpr float DIAMONDS_BESIDE_MULTIPLY_X = -215.0f;
@@ -55,7 +57,7 @@ template <typename E> Button* IconButton(Transform& parent, const char* name, gl
 {
     Button* button = RoundButton(parent, name, anchor, diameter, position, top, bottom);
     Icon(button->GetTransform(), icon, {0.5f, 0.5f}, glm::vec2(diameter * 0.48f), {0, 0}, Color::White());
-    button->AddClickListener([event] { GameEventBus::Send(event); });
+    button->AddClickListener([event] { Send(event); });
     return button;
 }
 
@@ -69,7 +71,7 @@ template <typename E> Button* ActionPill(Transform& parent, const char* name, gl
     text->GetComponent<RectTransform>()->SetAnchoredPosition({45, 0});
     text->ShadowColor = Hex(0x000000, 0.25f);
     text->ShadowOffset = {0, -4};
-    button->AddClickListener([event] { GameEventBus::Send(event); });
+    button->AddClickListener([event] { Send(event); });
     return button;
 }
 
@@ -136,7 +138,7 @@ YouWin* YouWin::Build(Transform& canvasRoot)
     win->ObjectMultiplyText = Label(multiplyLabel->GetTransform(), "", 46, Color::White());
     win->ObjectMultiplyText->OutlineWidth = 4;
     win->ObjectMultiplyText->OutlineColor = Hex(0xC46A00);
-    multiply->AddClickListener([] { GameEventBus::Send(GameEvents::GET_DIAMOND_MULTIPLY); });
+    multiply->AddClickListener([] { Send(GameEvents::GET_DIAMOND_MULTIPLY); });
     win->ObjectMultiply = &multiply->GetGameObject();
 
     // The suggested song: a cell of the song list.
@@ -299,7 +301,7 @@ void YouWin::OnBackKey()
         return;
     }
     GameMgr::Instance()->GetTracking().TrackingButtonBack(LOCATION);
-    GameEventBus::Send(GameEvents::HOME_FINISH);
+    Send(GameEvents::HOME_FINISH);
 }
 
 // [SECTION] Helpers

@@ -1,7 +1,7 @@
 #include "app/render/UiIcons.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 #include <glm/glm.hpp>
@@ -81,13 +81,6 @@ template <typename Distance> void Shape(UiRenderer& renderer, int icon, int size
     renderer.SetSprite(icon, size, size, Rasterise(size, distance).data());
 }
 
-// A rounded box of half extents `half` and corner `radius` centred at the origin.
-float Box(glm::vec2 p, glm::vec2 half, float radius)
-{
-    const glm::vec2 q = glm::abs(p) - half + glm::vec2(radius);
-    return glm::length(glm::max(q, 0.0f)) + std::min(std::max(q.x, q.y), 0.0f) - radius;
-}
-
 // A ball of one style in its own colours, lit from the upper left, so a life icon looks like the ball that rolls.
 void Ball(UiRenderer& renderer, int icon, const BallLook& look)
 {
@@ -119,6 +112,9 @@ void Ball(UiRenderer& renderer, int icon, const BallLook& look)
 
 void RegisterHudAndResults(UiRenderer& renderer)
 {
+    Shape(renderer, ICON_PAUSE, 96, [](glm::vec2 p) {
+        return Union(Box(p, {-0.32f, 0.0f}, {0.18f, 0.72f}, 0.08f), Box(p, {0.32f, 0.0f}, {0.18f, 0.72f}, 0.08f));
+    });
     Shape(renderer, ICON_HOME, 128, [](glm::vec2 p) {
         std::vector<glm::vec2> roof{{-0.98f, 0.02f}, {0.0f, 0.9f}, {0.98f, 0.02f}};
         const float house = Union(OutsidePolygon(p, roof), Box(p, {0.0f, -0.4f}, {0.66f, 0.5f}, 0.06f));
@@ -145,6 +141,10 @@ void RegisterHudAndResults(UiRenderer& renderer)
         for (glm::vec2 dot : {a, b, c}) d = Union(d, Disc(p, dot, 0.27f));
         return d;
     });
+    Shape(renderer, ICON_VIDEO, 128, [](glm::vec2 p) {
+        const std::vector<glm::vec2> play{{-0.22f, -0.34f}, {0.36f, 0.0f}, {-0.22f, 0.34f}};
+        return Subtract(Box(p, {0.0f, 0.0f}, {0.92f, 0.66f}, 0.22f), OutsidePolygon(p, play));
+    });
     Shape(renderer, ICON_HAND, 128, [](glm::vec2 p) {
         const float finger = Box(p, {-0.12f, 0.42f}, {0.17f, 0.5f}, 0.17f);
         const float palm = Box(p, {0.08f, -0.42f}, {0.5f, 0.48f}, 0.26f);
@@ -152,6 +152,45 @@ void RegisterHudAndResults(UiRenderer& renderer)
         return Union(Union(finger, palm), thumb);
     });
     for (int style = 0; style < BallLooks::STYLE_COUNT; ++style) Ball(renderer, ICON_BALL + style, BallLooks::ForStyle(style));
+}
+
+// [SECTION] menu
+
+void RegisterMenu(UiRenderer& renderer)
+{
+    Shape(renderer, ICON_SPINNER, 96, [](glm::vec2 p) {
+        const float ring = std::abs(glm::length(p) - 0.7f) - 0.16f;
+        const float angle = std::atan2(p.y, p.x);                     // a quarter left open, top right
+        return angle > 0.15f && angle < PI / 2.0f + 0.15f ? std::max(ring, 0.02f) : ring;
+    });
+    Shape(renderer, ICON_LOCK, 96, [](glm::vec2 p) {
+        const float body = Box(p, {0.0f, -0.32f}, {0.7f, 0.5f}, 0.14f);
+        const glm::vec2 q = p - glm::vec2(0.0f, 0.2f);
+        const float arch = std::abs(glm::length(q) - 0.42f) - 0.12f;
+        const float shackle = q.y >= 0.0f ? arch : std::abs(std::abs(q.x) - 0.42f) - 0.12f;
+        return Subtract(Union(body, std::max(shackle, -q.y - 0.3f)), Box(p, {0.0f, -0.32f}, {0.09f, 0.18f}, 0.08f));
+    });
+    Shape(renderer, ICON_SHOP, 96, [](glm::vec2 p) {
+        const float bag = Box(p, {0.0f, -0.25f}, {0.72f, 0.62f}, 0.16f);
+        const glm::vec2 q = p - glm::vec2(0.0f, 0.37f);
+        return Union(bag, std::max(std::abs(glm::length(q) - 0.34f) - 0.1f, -q.y));
+    });
+    Shape(renderer, ICON_NOTE, 96, [](glm::vec2 p) {
+        const glm::vec2 h = p - glm::vec2(-0.3f, -0.55f);
+        const float head = glm::length(glm::vec2(h.x * 0.8f + h.y * 0.35f, h.y * 1.1f - h.x * 0.2f)) - 0.3f;
+        const float stem = Box(p, {-0.04f, 0.12f}, {0.08f, 0.7f}, 0.02f);
+        const float flag = OutsidePolygon(p, {{-0.1f, 0.82f}, {0.12f, 0.82f}, {0.62f, 0.3f}, {0.5f, 0.2f}, {0.04f, 0.5f}});
+        return Union(Union(head, stem), flag);
+    });
+    Shape(renderer, ICON_TROPHY, 96, [](glm::vec2 p) {
+        const glm::vec2 c = p - glm::vec2(0.0f, 0.38f);
+        const float cup = std::max(glm::length(glm::vec2(c.x, std::min(c.y, 0.0f) * 1.3f)) - 0.56f, c.y - 0.38f);
+        const float handles = std::max(std::abs(glm::length(glm::vec2(std::abs(c.x) - 0.52f, c.y - 0.1f)) - 0.22f) - 0.07f,
+                                       -std::abs(c.x) + 0.5f);
+        const float stem = Box(p, {0.0f, -0.38f}, {0.09f, 0.3f}, 0.02f);
+        const float foot = Box(p, {0.0f, -0.76f}, {0.42f, 0.12f}, 0.06f);
+        return Union(Union(cup, handles), Union(stem, foot));
+    });
 }
 
 } // namespace
@@ -179,52 +218,8 @@ void Register(UiRenderer& renderer)
     });
     renderer.SetSprite(ICON_FRAME, frame, frame, pixels.data(), glm::vec4(47.0f));
 
-    // menu
-    Shape(renderer, ICON_PAUSE, 96, [](glm::vec2 p) {
-        return std::min(Box(p - glm::vec2(-0.36f, 0.0f), {0.2f, 0.72f}, 0.08f),
-                        Box(p - glm::vec2(0.36f, 0.0f), {0.2f, 0.72f}, 0.08f));
-    });
-    Shape(renderer, ICON_SPINNER, 96, [](glm::vec2 p) {
-        const float ring = std::abs(glm::length(p) - 0.7f) - 0.16f;
-        const float angle = std::atan2(p.y, p.x);                     // a quarter left open, top right
-        return angle > 0.15f && angle < PI / 2.0f + 0.15f ? std::max(ring, 0.02f) : ring;
-    });
-    Shape(renderer, ICON_LOCK, 96, [](glm::vec2 p) {
-        const float body = Box(p - glm::vec2(0.0f, -0.32f), {0.7f, 0.5f}, 0.14f);
-        const glm::vec2 q = p - glm::vec2(0.0f, 0.2f);
-        const float arch = std::abs(glm::length(q) - 0.42f) - 0.12f;
-        const float shackle = q.y >= 0.0f ? arch : std::abs(std::abs(q.x) - 0.42f) - 0.12f;
-        const float hole = -Box(p - glm::vec2(0.0f, -0.32f), {0.09f, 0.18f}, 0.08f);
-        return std::max(std::min(body, std::max(shackle, -q.y - 0.3f)), hole);
-    });
-    Shape(renderer, ICON_VIDEO, 96, [](glm::vec2 p) {
-        const float body = Box(p - glm::vec2(-0.2f, 0.0f), {0.62f, 0.5f}, 0.16f);
-        const float lens = OutsidePolygon(p, {{0.38f, 0.0f}, {0.95f, -0.45f}, {0.95f, 0.45f}});
-        return std::min(body, lens);
-    });
-    Shape(renderer, ICON_SHOP, 96, [](glm::vec2 p) {
-        const float bag = Box(p - glm::vec2(0.0f, -0.25f), {0.72f, 0.62f}, 0.16f);
-        const glm::vec2 q = p - glm::vec2(0.0f, 0.37f);
-        const float handle = std::max(std::abs(glm::length(q) - 0.34f) - 0.1f, -q.y);
-        return std::min(bag, handle);
-    });
-    Shape(renderer, ICON_NOTE, 96, [](glm::vec2 p) {
-        const glm::vec2 h = p - glm::vec2(-0.3f, -0.55f);
-        const float head = glm::length(glm::vec2(h.x * 0.8f + h.y * 0.35f, h.y * 1.1f - h.x * 0.2f)) - 0.3f;
-        const float stem = Box(p - glm::vec2(-0.04f, 0.12f), {0.08f, 0.7f}, 0.02f);
-        const float flag = OutsidePolygon(p, {{-0.1f, 0.82f}, {0.12f, 0.82f}, {0.62f, 0.3f}, {0.5f, 0.2f}, {0.04f, 0.5f}});
-        return std::min(std::min(head, stem), flag);
-    });
-    Shape(renderer, ICON_TROPHY, 96, [](glm::vec2 p) {
-        const glm::vec2 c = p - glm::vec2(0.0f, 0.38f);
-        const float cup = std::max(glm::length(glm::vec2(c.x, std::min(c.y, 0.0f) * 1.3f)) - 0.56f, c.y - 0.38f);
-        const float handles = std::max(std::abs(glm::length(glm::vec2(std::abs(c.x) - 0.52f, c.y - 0.1f)) - 0.22f) - 0.07f,
-                                       -std::abs(c.x) + 0.5f);
-        const float stem = Box(p - glm::vec2(0.0f, -0.38f), {0.09f, 0.3f}, 0.02f);
-        const float foot = Box(p - glm::vec2(0.0f, -0.76f), {0.42f, 0.12f}, 0.06f);
-        return std::min(std::min(cup, handles), std::min(stem, foot));
-    });
     RegisterHudAndResults(renderer);
+    RegisterMenu(renderer);
 }
 
 } // namespace UiIcons

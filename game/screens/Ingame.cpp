@@ -31,7 +31,7 @@ constexpr float LIFE_SIZE = 74.0f;
 constexpr glm::vec2 SCORE_POSITION{0.0f, 715.0f};
 constexpr glm::vec2 COMBO_POSITION{0.0f, 575.0f};
 constexpr glm::vec2 LIVES_POSITION{0.0f, 960.0f};      // the top edge: the icons sit LIFE_Y below it
-constexpr glm::vec2 PROGRESS_POSITION{455.0f, 180.0f};
+constexpr glm::vec2 PROGRESS_POSITION{470.0f, 180.0f};
 
 // Writes `value` in decimal; no allocation, so counters can change every frame.
 void SetNumber(Text& text, int value, std::string_view prefix = {})
@@ -128,8 +128,8 @@ Ingame* Ingame::Build(Transform& canvasRoot)
     RectTransform* rail = Node(progress->GetTransform(), "Rail", {0.5f, 0.5f}, {0, IngameProgress::BAR_LENGTH});
     for (int i = 0; i < 3; ++i) {
         const float at = IngameProgress::FIRST_STAR + IngameProgress::STAR_STEP * static_cast<float>(i);
-        Image* star = Icon(rail->GetTransform(), ICON_STAR, {0.5f, 0.5f}, {84, 84},
-                           {-4.0f, at * IngameProgress::BAR_LENGTH - IngameProgress::BAR_LENGTH * 0.5f},
+        Image* star = Icon(rail->GetTransform(), ICON_STAR, {0.5f, 0.5f}, {76, 76},
+                           {-62.0f, at * IngameProgress::BAR_LENGTH - IngameProgress::BAR_LENGTH * 0.5f},
                            Hex(0xFFFFFF, 0.45f));
         star->GetGameObject().SetName("Star_" + std::to_string(i));
         bar->Stars.push_back(star);
@@ -142,7 +142,7 @@ Ingame* Ingame::Build(Transform& canvasRoot)
     hud->IngameProgress = bar;
 
     // The touch-to-play hint, low in the middle, over the road.
-    RectTransform* hint = Node(t, "TouchHint", {0.5f, 0.5f}, {620, 300}, {0.0f, -470.0f});
+    RectTransform* hint = Node(t, "TouchHint", {0.5f, 0.5f}, {620, 300}, {0.0f, -300.0f});
     RectTransform* pill = Node(hint->GetTransform(), "Pill", {0.5f, 0.0f}, {560, 110}, {0, 55});
     Panel(*pill, DIM, DIM, 55, false)->RaycastTarget = false;
     Text* hintText = Label(pill->GetTransform(), "HOLD TO PLAY", 58, Color::White());

@@ -261,12 +261,12 @@ MainMenu* MainMenu::Build(Transform& canvasRoot)
 void MainMenu::OnEnable()
 {
     if (!mIsStarted) return;                 // the build's own enable, or a showing before the list exists
-    Log::Info("MainMenu: screen MainMenu");
+    Game().GetTracking().AddScreen("MainMenu");
     SetupChallengeCountDown();
     if (ButtonLuckyEvent) ButtonLuckyEvent->GetGameObject().SetActive(false);
 
     ::ProfileMgr* profile = Profile();
-    const int last = Game().GetLastSongIndex();
+    const int last = LastSongIndex();
     SelectSong* cell = GetCell(last);
     if (cell && profile && !profile->FirstLaunch()) {
         Listen(*cell);
@@ -280,20 +280,17 @@ void MainMenu::OnEnable()
     SetDiamondText(mDiamondDisplay);
     if (ObjectDiamondBonus) ObjectDiamondBonus->SetText("+" + std::to_string(Config::Remote.Diamond.VideoEarning));
     SetImportSongFree(profile && profile->ImportSongFree());
+    if (mIsStartDone && !mIsFirstShowDone) FirstShow();    // started once before the list existed
 }
 
 void MainMenu::Start()
 {
+    mIsStartDone = true;
     mTabToken = TabController::onSelect.Subscribe([this](const std::string& tab) { OnTabSelect(tab); });
-
-    if (::ProfileMgr* profile = Profile(); profile && profile->FirstLaunch()) {
-        profile->SetFirstLaunch(false);
-        Game().GetTracking().Track1st("start_game");
-        UnLockSong(0, LOCATION);
-    }
+    if (mIsStarted) FirstShow();
     if (ButtonQuickPlay)
         ButtonQuickPlay->AddClickListener([this] {
-            if (SelectSong* cell = GetCell(Game().GetLastSongIndex())) Play(*cell);
+            if (SelectSong* cell = GetCell(LastSongIndex())) Play(*cell);
         });
     if (ButtonCheatLeft) ButtonCheatLeft->AddClickListener([this] { OnCheatPress(0); });
     if (ButtonCheatRight) ButtonCheatRight->AddClickListener([this] { OnCheatPress(1); });
@@ -635,8 +632,25 @@ void MainMenu::UpdateCountDown()
 
 // [SECTION] Helpers
 
+void MainMenu::FirstShow()
+{
+    mIsFirstShowDone = true;
+    if (::ProfileMgr* profile = Profile(); profile && profile->FirstLaunch()) {
+        profile->SetFirstLaunch(false);
+        Game().GetTracking().Track1st("start_game");
+        UnLockSong(0, LOCATION);
+    }
+}
+
 ::ProfileMgr* MainMenu::Profile() const { return ProfileMgr ? ProfileMgr : Game().ProfileMgr; }
 ::SongMgr* MainMenu::Songs() const { return SongMgr ? SongMgr : Game().SongMgr; }
+
+int MainMenu::LastSongIndex() const
+{
+    ::SongMgr* songs = Songs();
+    ::ProfileMgr* profile = Profile();
+    return songs && profile ? songs->GetSongIndexById(profile->LastSongId()) : 0;
+}
 
 void MainMenu::ConnectCell(SelectSong& cell)
 {

@@ -104,7 +104,7 @@ public:
     Button* ButtonCheatLeft = nullptr;
     Button* ButtonCheatRight = nullptr;
     TabController* Tabs = nullptr;
-    ::SongMgr* SongMgr = nullptr;                            // else the session controller's
+    ::SongMgr* SongMgr = nullptr;                            // both: else the session controller's
     ::ProfileMgr* ProfileMgr = nullptr;
     AudioSource* Audio = nullptr;                            // else found on the object "GameMgr" at start
     ParticleSystem* Particle = nullptr;                      // else found as "MainMenu - Particle"
@@ -112,8 +112,10 @@ public:
     std::function<void()> ShowShop;                          // the shop button: set by the screens' assembly
 
 private:
+    void FirstShow();                                        // the first launch goes straight into song 0
     ::ProfileMgr* Profile() const;
     ::SongMgr* Songs() const;
+    int LastSongIndex() const;                               // of the profile's last song; 0 when not found
     void ConnectCell(SelectSong& cell);
     void UpdateDisk();
     void UpdateImpressions();
@@ -137,6 +139,8 @@ private:
     bool mIsCountingDown = false;
     int mCheatIndex = 0;
     bool mIsStarted = false;
+    bool mIsStartDone = false;                               // Start has run
+    bool mIsFirstShowDone = false;                           // the first showing with a list has run
     bool mIsBadgeShown = false;
     int mTabToken = -1;
     char mDiamondBuffer[16] = {};

@@ -9,7 +9,6 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/GameEventBus.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/RectTransform.h"
@@ -23,6 +22,9 @@
 using namespace ScreenKit;
 
 namespace {
+
+// Through the session's views, so the screen flow's listener and the graph hear it.
+void Send(GameEventKey key) { GameMgr::Instance()->GetViews().SendGameEvent(key); }
 
 // A bar on a translucent track: a pill fill stretched from the left.
 ::ProgressBar* Bar(Transform& parent, const char* name, glm::vec2 size, glm::vec2 position, const Color& top,
@@ -60,30 +62,45 @@ YouLose* YouLose::Build(Transform& canvasRoot)
     RectTransform* panel = PopupPanel(t, {900, 1060}, "SO CLOSE!");
     Transform& p = panel->GetTransform();
 
-    RectTransform* progress = Node(p, "Progress", {0.5f, 1.0f}, {760, 200}, {0, -200});
+    RectTransform* progress = Node(p, "Progress", {0.5f, 1.0f}, {760, 200}, {0, -215});
     lose->TextPercent = Label(progress->GetTransform(), "100% COMPLETE  ", 60, INK);
     lose->TextPercent->GetGameObject().SetName("Percent");
     lose->TextPercent->GetComponent<RectTransform>()->SetAnchoredPosition({0, 40});
     lose->ProgressBar = Bar(progress->GetTransform(), "Bar", {700, 54}, {0, -50}, GOLD_TOP, GOLD_BOTTOM, Hex(0x2B1A5E, 0.15f));
 
-    // The continue offer: a big green video button ringed by the countdown.
-    RectTransform* offer = Node(p, "Offer", {0.5f, 0.5f}, {760, 420}, {0, -70});
-    Text* ask = Label(offer->GetTransform(), "CONTINUE?", 64, SKY_TOP);
-    ask->GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {760, 90}, {0, -45});
-    lose->ProgressCountdown = Bar(offer->GetTransform(), "Countdown", {560, 30}, {0, 110}, PINK_TOP, PINK_BOTTOM,
-                                  Hex(0x2B1A5E, 0.12f));
-    lose->ButtonWatchAds = Pill(offer->GetTransform(), "Continue", {0.5f, 0.0f}, {560, 170}, {0, 95},
-                                GREEN_TOP, GREEN_BOTTOM, "");
+    // The continue offer: a countdown ring round the ball, and a big green video button under it.
+    RectTransform* ring = Node(p, "Countdown", {0.5f, 1.0f}, {250, 250}, {0, -515});
+    Image* track = ring->GetGameObject().AddComponent<Image>();
+    track->Shape = Image::SHAPE::CIRCLE;
+    track->SetColor(Hex(0x2B1A5E, 0.12f));
+    track->RaycastTarget = false;
+    RectTransform* sweepRect = Canvas::CreateNode("Sweep", ring->GetTransform());
+    sweepRect->Stretch();
+    Image* sweep = sweepRect->GetGameObject().AddComponent<Image>();
+    sweep->Shape = Image::SHAPE::CIRCLE;
+    sweep->SetColor(PINK_TOP);
+    sweep->HasGradient = true;
+    sweep->GradientBottom = PINK_BOTTOM;
+    sweep->Fill = Image::FILL::RADIAL;
+    sweep->RaycastTarget = false;
+    RectTransform* inner = Node(ring->GetTransform(), "Inner", {0.5f, 0.5f}, {196, 196});
+    Panel(*inner, Color::White(), Hex(0xF3EEFF), 98, false)->RaycastTarget = false;
+    Icon(inner->GetTransform(), ICON_BALL, {0.5f, 0.5f}, {130, 130}, {0, 0}, Color::White());
+    lose->ProgressCountdown = ring->GetGameObject().AddComponent<::ProgressBar>();
+    lose->ProgressCountdown->Mode = ::ProgressBar::MODE::FILL_AMOUNT;
+    lose->ProgressCountdown->Fill = sweep;
+
+    lose->ButtonWatchAds = Pill(p, "Continue", {0.5f, 1.0f}, {600, 170}, {0, -790}, GREEN_TOP, GREEN_BOTTOM, "");
     Icon(lose->ButtonWatchAds->GetTransform(), ICON_VIDEO, {0.0f, 0.5f}, {92, 92}, {100, 0}, Color::White());
     Text* label = Label(lose->ButtonWatchAds->GetTransform(), "CONTINUE", 64, Color::White());
     label->GetComponent<RectTransform>()->SetAnchoredPosition({50, 0});
     label->ShadowColor = Hex(0x000000, 0.25f);
     label->ShadowOffset = {0, -4};
-    lose->ButtonWatchAds->AddClickListener([] { GameEventBus::Send(GameEvents::CONTINUE); });
+    lose->ButtonWatchAds->AddClickListener([] { Send(GameEvents::CONTINUE); });
 
-    lose->ButtonNoThanks = Pill(p, "NoThanks", {0.5f, 0.0f}, {420, 130}, {0, 110}, Hex(0xB9AEDB), Hex(0x9A8CC8),
-                                "NO, THANKS", 46);
-    lose->ButtonNoThanks->AddClickListener([] { GameEventBus::Send(GameEvents::NO_THANKS); });
+    lose->ButtonNoThanks = Pill(p, "NoThanks", {0.5f, 0.0f}, {420, 124}, {0, 100}, Hex(0xB9AEDB), Hex(0x9A8CC8),
+                                "NO, THANKS", 44);
+    lose->ButtonNoThanks->AddClickListener([] { Send(GameEvents::NO_THANKS); });
 
     lose->ShowPercent(0.0f);
     object.SetActive(false);

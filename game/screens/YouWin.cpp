@@ -1,3 +1,5 @@
+// YouWin — the result view (see YouWin.h).
+// Index: [SECTION] Builder · Life cycle · What the session calls · The suggested cell · Helpers
 #include "game/screens/YouWin.h"
 
 #include <cctype>
@@ -11,7 +13,6 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/GameEventBus.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PopupDatabase.h"
 #include "engine/ui/RectTransform.h"
@@ -20,16 +21,20 @@
 #include "engine/ui/View.h"
 #include "game/config/Config.h"
 #include "game/core/GameEvents.h"
-#include "game/data/ProfileMgr.h"
 #include "game/screens/Icons.h"
 #include "game/screens/ScreenKit.h"
+#include "game/screens/SelectSong.h"
 #include "game/session/GameMgr.h"
 
 using namespace ScreenKit;
 
 namespace {
 
+// Through the session's views, so the screen flow's listener and the graph hear it.
+void Send(GameEventKey key) { GameMgr::Instance()->GetViews().SendGameEvent(key); }
+
 const Color STAR_DIM = Hex(0xFFFFFF, 0.28f);
+constexpr float DIAMONDS_BESIDE_MULTIPLY_X = -215.0f;
 
 void SetNumber(Text& text, int value, std::string_view prefix = {})
 {
@@ -52,7 +57,7 @@ template <typename E> Button* IconButton(Transform& parent, const char* name, gl
 {
     Button* button = RoundButton(parent, name, anchor, diameter, position, top, bottom);
     Icon(button->GetTransform(), icon, {0.5f, 0.5f}, glm::vec2(diameter * 0.48f), {0, 0}, Color::White());
-    button->AddClickListener([event] { GameEventBus::Send(event); });
+    button->AddClickListener([event] { Send(event); });
     return button;
 }
 
@@ -66,7 +71,7 @@ template <typename E> Button* ActionPill(Transform& parent, const char* name, gl
     text->GetComponent<RectTransform>()->SetAnchoredPosition({45, 0});
     text->ShadowColor = Hex(0x000000, 0.25f);
     text->ShadowOffset = {0, -4};
-    button->AddClickListener([event] { GameEventBus::Send(event); });
+    button->AddClickListener([event] { Send(event); });
     return button;
 }
 
@@ -120,8 +125,9 @@ YouWin* YouWin::Build(Transform& canvasRoot)
     win->ObjectScore->OutlineColor = Hex(0x2B1A5E, 0.5f);
 
     // Diamonds won and the multiply offer beside them.
-    RectTransform* diamonds = Node(t, "Diamonds", {0.5f, 1.0f}, {330, 120}, {-215, -920});
+    RectTransform* diamonds = Node(t, "Diamonds", {0.5f, 1.0f}, {330, 120}, {DIAMONDS_BESIDE_MULTIPLY_X, -920});
     Panel(*diamonds, DIM, DIM, 60, false)->RaycastTarget = false;
+    win->mDiamondPill = diamonds;
     Diamond(diamonds->GetTransform(), {0.0f, 0.5f}, 62, {68, 0});
     RectTransform* diamondValue = Node(diamonds->GetTransform(), "Value", {0.0f, 0.5f}, {200, 100}, {215, 0});
     win->ObjectDiamond = Label(diamondValue->GetTransform(), "+000000000000", 64, Color::White(), Text::ALIGN::LEFT);
@@ -132,63 +138,29 @@ YouWin* YouWin::Build(Transform& canvasRoot)
     win->ObjectMultiplyText = Label(multiplyLabel->GetTransform(), "", 46, Color::White());
     win->ObjectMultiplyText->OutlineWidth = 4;
     win->ObjectMultiplyText->OutlineColor = Hex(0xC46A00);
-    multiply->AddClickListener([] { GameEventBus::Send(GameEvents::GET_DIAMOND_MULTIPLY); });
+    multiply->AddClickListener([] { Send(GameEvents::GET_DIAMOND_MULTIPLY); });
     win->ObjectMultiply = &multiply->GetGameObject();
 
-    // The suggested song.
+    // The suggested song: a cell of the song list.
     RectTransform* caption = Node(t, "SuggestCaption", {0.5f, 1.0f}, {900, 60}, {0, -1075});
     Label(caption->GetTransform(), "TRY THIS ONE NEXT", 42, Hex(0xFFFFFF, 0.85f));
-    SongCell& cell = win->SuggestSong;
-    cell.Root = Node(t, "Song", {0.5f, 1.0f}, {940, 210}, {0, -1220});
-    Transform& c = cell.Root->GetTransform();
-    RectTransform* glow = Node(c, "Highlight", {0.5f, 0.5f}, {980, 250});
-    Image* glowImage = Panel(*glow, Hex(0xFFE066, 0.0f), Hex(0xFFE066, 0.0f), 70, false);
-    glowImage->OutlineWidth = 12;
-    glowImage->OutlineColor = Hex(0xFFE066, 0.9f);
-    glowImage->DropShadow = {Hex(0xFFD65A, 0.7f), {0, 0}, 30, 4};
-    glowImage->RaycastTarget = false;
-    cell.Highlight = &glow->GetGameObject();
-    RectTransform* body = Node(c, "Body", {0.5f, 0.5f}, {940, 210});
-    Panel(*body, Color::White(), Hex(0xF1ECFF), 50, true);
-    cell.Cell = body->GetGameObject().AddComponent<Button>();
-    RectTransform* disc = Node(body->GetTransform(), "Disc", {0.0f, 0.5f}, {140, 140}, {105, 0});
-    Image* discImage = Panel(*disc, Hex(0xFF6F91), Hex(0xE8467E), 70, false);
-    discImage->RaycastTarget = false;
-    Icon(disc->GetTransform(), ICON_STAR, {0.5f, 0.5f}, {76, 76}, {0, 2}, Color::White());
-    RectTransform* texts = Node(body->GetTransform(), "Texts", {0.0f, 0.5f}, {460, 160}, {200 + 230, 0});
-    cell.Name = Label(texts->GetTransform(), "", 48, INK, Text::ALIGN::LEFT);
-    cell.Name->VAlign = Text::VALIGN::TOP;
-    cell.Name->GetComponent<RectTransform>()->Stretch(8);
-    for (int s = 0; s < STAR_COUNT; ++s)
-        cell.Stars[static_cast<size_t>(s)] = Icon(texts->GetTransform(), ICON_STAR, {0.0f, 0.0f}, {52, 52},
-                                                  {30.0f + s * 58.0f, 36}, STAR_OFF);
-    RectTransform* tag = Node(body->GetTransform(), "Tag", {0.0f, 1.0f}, {110, 52}, {90, -4});
-    Panel(*tag, GOLD_TOP, GOLD_BOTTOM, 26, false)->RaycastTarget = false;
-    Label(tag->GetTransform(), "NEW", 30, Color::White());
-    cell.Tag = &tag->GetGameObject();
-    cell.ButtonPlay = RoundButton(body->GetTransform(), "Play", {1.0f, 0.5f}, 140, {-100, 0}, GREEN_TOP, GREEN_BOTTOM);
-    Icon(cell.ButtonPlay->GetTransform(), ICON_PLAY, {0.5f, 0.5f}, {64, 64}, {6, 0}, Color::White());
-    cell.ButtonUnlock = Pill(body->GetTransform(), "Unlock", {1.0f, 0.5f}, {240, 120}, {-145, 0}, PINK_TOP, PINK_BOTTOM, "");
-    cell.PriceDiamond = &Diamond(cell.ButtonUnlock->GetTransform(), {0.0f, 0.5f}, 46, {55, 0})->GetGameObject();
-    cell.PriceVideo = &Icon(cell.ButtonUnlock->GetTransform(), ICON_VIDEO, {0.0f, 0.5f}, {64, 64}, {58, 0}, Color::White())
-                           ->GetGameObject();
-    RectTransform* price = Node(cell.ButtonUnlock->GetTransform(), "Price", {0.0f, 0.5f}, {130, 100}, {160, 0});
-    cell.Price = Label(price->GetTransform(), "", 48, Color::White());
+    win->SuggestSong = SelectSong::Build(t);
+    win->SuggestSong->GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {940, SelectSong::HEIGHT}, {0, -1220});
 
     // The way on: one group below three stars, another at three; home and share always.
     RectTransform* flow1 = Node(t, "Flow1", {0.5f, 0.0f}, {1080, 560}, {0, 280});
-    ActionPill(flow1->GetTransform(), "Retry", {0, 290}, GREEN_TOP, GREEN_BOTTOM, ICON_RETRY, "RETRY", GameEvents::RETRY);
-    IconButton(flow1->GetTransform(), "SkipSong", {0.5f, 0.0f}, 150, {0, 110}, Hex(0x8C6BFF), SKY_TOP, ICON_NEXT,
+    ActionPill(flow1->GetTransform(), "Retry", {0, 400}, GREEN_TOP, GREEN_BOTTOM, ICON_RETRY, "RETRY", GameEvents::RETRY);
+    IconButton(flow1->GetTransform(), "SkipSong", {0.5f, 0.0f}, 150, {0, 170}, Hex(0x8C6BFF), SKY_TOP, ICON_NEXT,
                GameEvents::NEXT_SONG);
     win->ObjectFlow1 = &flow1->GetGameObject();
     RectTransform* flow2 = Node(t, "Flow2", {0.5f, 0.0f}, {1080, 560}, {0, 280});
-    ActionPill(flow2->GetTransform(), "NextSong", {0, 290}, GREEN_TOP, GREEN_BOTTOM, ICON_NEXT, "NEXT SONG",
+    ActionPill(flow2->GetTransform(), "NextSong", {0, 400}, GREEN_TOP, GREEN_BOTTOM, ICON_NEXT, "NEXT SONG",
                GameEvents::NEXT_SONG);
-    IconButton(flow2->GetTransform(), "Replay", {0.5f, 0.0f}, 150, {0, 110}, Hex(0x8C6BFF), SKY_TOP, ICON_RETRY,
+    IconButton(flow2->GetTransform(), "Replay", {0.5f, 0.0f}, 150, {0, 170}, Hex(0x8C6BFF), SKY_TOP, ICON_RETRY,
                GameEvents::RETRY);
     win->ObjectFlow2 = &flow2->GetGameObject();
-    IconButton(t, "Home", {0.5f, 0.0f}, 150, {-270, 200}, Hex(0x8C6BFF), SKY_TOP, ICON_HOME, GameEvents::HOME_FINISH);
-    IconButton(t, "Share", {0.5f, 0.0f}, 150, {270, 200}, Hex(0x8C6BFF), SKY_TOP, ICON_SHARE, GameEvents::SHARE);
+    IconButton(t, "Home", {0.5f, 0.0f}, 150, {-250, 170}, Hex(0x8C6BFF), SKY_TOP, ICON_HOME, GameEvents::HOME_FINISH);
+    IconButton(t, "Share", {0.5f, 0.0f}, 150, {250, 170}, Hex(0x8C6BFF), SKY_TOP, ICON_SHARE, GameEvents::SHARE);
 
     win->Create();
     object.SetActive(false);
@@ -229,8 +201,9 @@ void YouWin::OnEnable()
 
 void YouWin::OnDisable()
 {
-    // The next SetInfo connects the suggested cell afresh: no doubled plays.
-    DisconnectCell();
+    // The next SetInfo connects the suggested cell afresh: no doubled plays. Going away with the scene, the
+    // cell's children are already gone.
+    if (!IsDestroyed()) DisconnectCell();
 }
 
 void YouWin::Update()
@@ -266,28 +239,32 @@ void YouWin::SetInfo(std::string_view title, int score, int star, int diamond, c
     }
     if (ObjectTitle) ObjectTitle->SetText(Upper(title));
 
-    if (SuggestSong.Highlight) SuggestSong.Highlight->SetActive(diamond <= 0);
-    if (ObjectMultiply) ObjectMultiply->SetActive(diamond > 0);
+    if (SuggestSong) SuggestSong->SetEffect(diamond <= 0);
+    ShowMultiply(diamond > 0);
 
     if (ObjectFlow1) ObjectFlow1->SetActive(mStar < STAR_COUNT);
     if (ObjectFlow2) ObjectFlow2->SetActive(mStar >= STAR_COUNT);
 
     DisconnectCell();
-    if (SuggestSong.Root) SuggestSong.Root->GetGameObject().SetActive(suggestSongInfo != nullptr);
+    if (!SuggestSong) return;
+    SuggestSong->GetGameObject().SetActive(suggestSongInfo != nullptr);
     if (!suggestSongInfo) return;
-    DressCell(*suggestSongInfo);
+    SuggestSong->SetSongInfo(suggestSongInfo);
+    SuggestSong->GetTransform().SetLocalScale({1.0f, 1.0f, 1.0f});      // a PlayFree squeeze is over
+    if (suggestSongInfo->Locked) SuggestSong->Lock();
+    else SuggestSong->UnLock();
     SongInfoPtr song = suggestSongInfo;
-    if (SuggestSong.ButtonPlay) SuggestSong.ButtonPlay->AddClickListener([this, song] { Play(song); });
-    if (SuggestSong.ButtonUnlock) SuggestSong.ButtonUnlock->AddClickListener([this, song] { Play(song); });
-    if (SuggestSong.Cell) SuggestSong.Cell->AddClickListener([this, song] { PlayFree(song); });
+    for (Button* play : {SuggestSong->m_Play, SuggestSong->m_Unlock})
+        if (play) play->AddClickListener([this, song] { Play(song); });
+    if (SuggestSong->m_Cell) SuggestSong->m_Cell->AddClickListener([this, song] { PlayFree(song); });
     Log::Info("YouWin: suggesting ", song->ID, " at result");
 }
 
 void YouWin::SetDiamondTarget(int diamond)
 {
     mDiamondTarget = diamond;
-    if (ObjectMultiply) ObjectMultiply->SetActive(false);
-    if (SuggestSong.Highlight) SuggestSong.Highlight->SetActive(true);
+    ShowMultiply(false);
+    if (SuggestSong) SuggestSong->SetEffect(true);
 }
 
 // [SECTION] The suggested cell
@@ -298,15 +275,17 @@ void YouWin::Play(const SongInfoPtr& songInfo)
     Log::Info("YouWin: suggested song ", songInfo->ID, " chosen at result");
     GameMgr* game = GameMgr::Instance();
     game->SetSongIndexByInfo(*songInfo);
-    if (SuggestSong.Tag) SuggestSong.Tag->SetActive(false);
-    PlayCell(*songInfo);
+    if (SuggestSong) {
+        SuggestSong->SetTag("hidden");
+        SuggestSong->Play(LOCATION);
+    }
     game->GetChallenges().StopChallenge();
 }
 
 void YouWin::PlayFree(const SongInfoPtr& songInfo)
 {
-    if (!SuggestSong.Root) return;
-    RectTransform* cell = SuggestSong.Root;
+    RectTransform* cell = SuggestSong ? SuggestSong->GetComponent<RectTransform>() : nullptr;
+    if (!cell) return;
     Tweens::Kill(&cell->GetGameObject());
     SongInfoPtr song = songInfo;
     UiTweens::Scale(*cell, 0.8f, 0.15f).SetEase(Ease::IN_SINE).OnComplete([this, cell, song] {
@@ -322,10 +301,17 @@ void YouWin::OnBackKey()
         return;
     }
     GameMgr::Instance()->GetTracking().TrackingButtonBack(LOCATION);
-    GameEventBus::Send(GameEvents::HOME_FINISH);
+    Send(GameEvents::HOME_FINISH);
 }
 
 // [SECTION] Helpers
+
+void YouWin::ShowMultiply(bool show)
+{
+    if (ObjectMultiply) ObjectMultiply->SetActive(show);
+    // Alone, the diamonds stand in the middle.
+    if (mDiamondPill) mDiamondPill->SetAnchoredPosition({show ? DIAMONDS_BESIDE_MULTIPLY_X : 0.0f, mDiamondPill->GetAnchoredPosition().y});
+}
 
 void YouWin::ShowDiamond(int value)
 {
@@ -371,54 +357,11 @@ void YouWin::ResetStars()
     }
 }
 
-void YouWin::DressCell(const SongInfo& song)
-{
-    SongCell& cell = SuggestSong;
-    cell.Root->GetGameObject().SetName("Song_" + song.ID);
-    cell.Root->GetTransform().SetLocalScale({1.0f, 1.0f, 1.0f});
-    if (cell.Name) cell.Name->SetText(Upper(song.Name));
-    if (cell.Tag) cell.Tag->SetActive(song.Tag == "new");
-    if (cell.ButtonPlay) cell.ButtonPlay->GetGameObject().SetActive(!song.Locked);
-    if (cell.ButtonUnlock) cell.ButtonUnlock->GetGameObject().SetActive(song.Locked);
-    // Locked: a diamond price, or a video when the song has no price.
-    const bool video = song.Diamond <= 0;
-    if (cell.PriceDiamond) cell.PriceDiamond->SetActive(!video);
-    if (cell.PriceVideo) cell.PriceVideo->SetActive(video);
-    if (cell.Price) {
-        if (video) cell.Price->SetText("FREE");
-        else SetNumber(*cell.Price, song.Diamond);
-    }
-    for (int s = 0; s < STAR_COUNT; ++s)
-        if (Image* star = cell.Stars[static_cast<size_t>(s)]) star->SetColor(s < song.Star ? STAR_ON : STAR_OFF);
-}
-
 void YouWin::DisconnectCell()
 {
-    for (Button* button : {SuggestSong.Cell, SuggestSong.ButtonPlay, SuggestSong.ButtonUnlock})
+    if (!SuggestSong) return;
+    for (Button* button : {SuggestSong->m_Cell, SuggestSong->m_Play, SuggestSong->m_Unlock})
         if (button) button->RemoveAllClickListeners();
-}
-
-void YouWin::PlayCell(const SongInfo& song)
-{
-    GameMgr* game = GameMgr::Instance();
-    if (!song.Locked) {
-        game->SetSongLocation(LOCATION);
-        GameEventBus::Send(GameEvents::SELECT_SONG);
-        return;
-    }
-    ::ProfileMgr* profile = ProfileMgr ? ProfileMgr : game->ProfileMgr;
-    if (song.Diamond > 0 && profile && profile->UseDiamond(song.Diamond)) {
-        profile->UnlockSong(game->GetSongIndex());
-        game->SetSongLocation(LOCATION);
-        GameEventBus::Send(GameEvents::SELECT_SONG);
-        return;
-    }
-    if (song.Diamond > 0) {
-        if (PopupDatabase* popups = GetPopups(); popups && popups->IsRegistered("NoDiamond")) popups->Show("NoDiamond");
-        else Log::Info("YouWin: too few diamonds for ", song.ID);
-        return;
-    }
-    Log::Info("YouWin: ", song.ID, " unlocks with a video, which this build cannot show");
 }
 
 PopupDatabase* YouWin::GetPopups()

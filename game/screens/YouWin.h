@@ -3,12 +3,11 @@
 // on (retry or next song, home, share).
 //
 // Names: "YouWin/Retry" and "YouWin/SkipSong" (fewer than 3 stars), "YouWin/NextSong" and "YouWin/Replay"
-// (3 stars), "YouWin/Home", "YouWin/Share", "YouWin/Multiply", the suggested cell "YouWin/Song_<ID>" with its
-// buttons "Play" (unlocked) and "Unlock" (locked), "Highlight", "Title", "Score", "Diamonds", "Star_<i>".
+// (3 stars), "YouWin/Home", "YouWin/Share", "YouWin/Multiply", the suggested cell "YouWin/Song_<ID>" (a
+// SelectSong: "Play" unlocked, "Unlock" locked, "Tag", "SuggestEffect"), "Title", "Score", "Diamonds", "Star_<i>".
 #pragma once
 #include <array>
 #include <string_view>
-#include <vector>
 #include "engine/Component.h"
 #include "game/core/Timer.h"
 #include "game/data/SongInfo.h"
@@ -17,8 +16,8 @@ class Button;
 class GameObject;
 class Image;
 class PopupDatabase;
-class ProfileMgr;
 class RectTransform;
+class SelectSong;
 class Text;
 class Transform;
 
@@ -30,21 +29,6 @@ public:
     static constexpr float FIRST_STAR_DELAY = 1.0f;     // star i shows at FIRST_STAR_DELAY + STAR_DELAY_STEP × i
     static constexpr float STAR_DELAY_STEP = 0.5f;
     static constexpr std::string_view LOCATION = "Result";
-
-    // The suggested song's cell: its parts, so SetInfo can dress it for the song.
-    struct SongCell {
-        RectTransform* Root = nullptr;
-        Button* Cell = nullptr;             // the cell itself: PlayFree
-        Button* ButtonPlay = nullptr;       // unlocked: Play
-        Button* ButtonUnlock = nullptr;     // locked: a diamond price or a video
-        Text* Name = nullptr;
-        Text* Price = nullptr;
-        GameObject* PriceDiamond = nullptr;
-        GameObject* PriceVideo = nullptr;
-        GameObject* Tag = nullptr;          // "NEW"
-        GameObject* Highlight = nullptr;    // the glow that says "try this one"
-        std::array<Image*, STAR_COUNT> Stars{};
-    };
 
     static YouWin* Build(Transform& canvasRoot);
 
@@ -67,7 +51,7 @@ public:
     void OnBackKey();
 
     // [SECTION] Scene fields
-    SongCell SuggestSong;
+    SelectSong* SuggestSong = nullptr;
     Text* ObjectTitle = nullptr;
     Text* ObjectScore = nullptr;
     Text* ObjectDiamond = nullptr;
@@ -78,7 +62,6 @@ public:
     std::array<Image*, STAR_COUNT> ObjectStars{};
     std::array<Image*, STAR_COUNT> StarBursts{};         // each star's flash when it is revealed
     PopupDatabase* Popups = nullptr;                     // found in the scene when the assembly leaves it unset
-    ::ProfileMgr* ProfileMgr = nullptr;                  // the session's when unset: pays a locked song's price
 
     // Whether star i's reveal has been played since the view was shown.
     bool IsStarShown(int index) const { return mStarShown[static_cast<size_t>(index)]; }
@@ -86,13 +69,13 @@ public:
 private:
     void Create();
     void ShowDiamond(int value);
+    void ShowMultiply(bool show);
     void PlayStar(int index);
     void ResetStars();
-    void DressCell(const SongInfo& song);
     void DisconnectCell();
-    void PlayCell(const SongInfo& song);
     PopupDatabase* GetPopups();
 
+    RectTransform* mDiamondPill = nullptr;
     std::array<Timer, STAR_COUNT> mTimerStars{};
     std::array<bool, STAR_COUNT> mHasTimerStars{};
     std::array<bool, STAR_COUNT> mStarShown{};

@@ -131,12 +131,12 @@ public:
     void SetAds(IAdPacing* ads);
     void SetChallenges(IChallenges* challenges);
     void SetTracking(ISessionTracking* tracking);
-    // What the screens and the game-event listener reach: events through the views, videos through the ads,
-    // funnel steps and clicks through tracking, the challenge to stop.
+    // The seams as the screens reach them: events through the views; the HUD, the result screens and the menu
+    // report clicks and ask for videos.
     IGameViews& GetViews() const { return *mViews; }
     IAdPacing& GetAds() const { return *mAds; }
-    ISessionTracking& GetTracking() const { return *mTracking; }
     IChallenges& GetChallenges() const { return *mChallenges; }
+    ISessionTracking& GetTracking() const { return *mTracking; }
 
     // [SECTION] Scene fields
     Camera* MainCamera = nullptr;

@@ -73,6 +73,11 @@ TEST_F(MainMenuTest, CheatSequenceSendsOnceAndAWrongPressStartsOver)
     twice.insert(twice.end(), full.begin(), full.end());
     std::vector<int> wrongThenFull = {1 - full[0]};
     wrongThenFull.insert(wrongThenFull.end(), full.begin(), full.end());
+    // A mismatch that equals the first entry still does not count as a first match.
+    size_t k = 1;
+    while (full[k] == full[0]) ++k;
+    std::vector<int> restartLike(full.begin(), full.begin() + static_cast<long>(k));
+    restartLike.push_back(full[0]);
     struct Case { const char* name; std::vector<int> presses; size_t sent; int index; };
     const Case CASES[] = {
         {"the full ten", full, 1, 0},
@@ -80,6 +85,7 @@ TEST_F(MainMenuTest, CheatSequenceSendsOnceAndAWrongPressStartsOver)
         {"twenty in order", twice, 2, 0},
         {"a wrong first press", wrongThenFull, 1, 0},
         {"three good ones", {full[0], full[1], full[2]}, 0, 3},
+        {"a mismatch like the first entry", restartLike, 0, 0},
     };
     for (const Case& c : CASES) {
         SCOPED_TRACE(c.name);
@@ -183,6 +189,25 @@ TEST_F(MainMenuTest, FirstLaunchGoesStraightIntoTheFirstSong)
     mMenu->GetGameObject().SetActive(false);
     ShowMenu(false);
     EXPECT_EQ(mViews.Count(GameEvents::SELECT_SONG), 1u);
+}
+
+TEST_F(MainMenuTest, AShowingBeforeTheListExistsDoesNothing)
+{
+    MainMenu* early = MainMenu::Build(Root());
+    mProfile->SetFirstLaunch(true);
+    early->GetGameObject().SetActive(true);
+    Frames(2);
+    EXPECT_TRUE(mProfile->FirstLaunch());
+    EXPECT_EQ(mViews.Count(GameEvents::SELECT_SONG), 0u);
+    // Once the list is built, the next showing is the first one: song 0 starts.
+    mViews.menu = early;
+    early->GetGameObject().SetActive(false);
+    early->CreateSongList(mSongs->GetSongs());
+    early->GetGameObject().SetActive(true);
+    Frames(1);
+    EXPECT_FALSE(mProfile->FirstLaunch());
+    EXPECT_EQ(mViews.Count(GameEvents::SELECT_SONG), 1u);
+    EXPECT_FALSE(early->GetCell(0)->IsLocked());
 }
 
 TEST_F(MainMenuTest, DiamondCounterCountsToTheNewBalanceOverTwoSeconds)

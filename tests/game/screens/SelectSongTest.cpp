@@ -51,7 +51,9 @@ TEST_F(SelectSongTest, LockedLookShowsThePriceOrTheVideo)
         EXPECT_EQ(cell.m_ObjectStarContainer->IsActiveSelf(), c.stars);
         EXPECT_EQ(cell.m_Play->GetGameObject().IsActiveSelf(), c.play);
         EXPECT_EQ(cell.m_ObjectWatchAds->GetGameObject().IsActiveInHierarchy(), c.locked);
-        if (c.locked) EXPECT_EQ(cell.m_ObjectWatchAds->GetText(), c.label);
+        if (c.locked) {
+            EXPECT_EQ(cell.m_ObjectWatchAds->GetText(), c.label);
+        }
     }
     EXPECT_EQ(Cell(PRICED).m_ObjectDiamondCount->GetText(), "150");
     // Stars: exactly the first `Star` of three; a locked cell takes no highlight.

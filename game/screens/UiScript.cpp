@@ -1,3 +1,5 @@
+// UiScript — index: [SECTION] Reading steps (a step's JSON to a Step), Loading, Life cycle, Frames (the input
+// handed out), Steps (each action frame by frame), Finding nodes (views, popups, and what lies under a centre).
 #include "game/screens/UiScript.h"
 
 #include <algorithm>
@@ -15,6 +17,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/View.h"
 #include "game/core/GameEvents.h"
+
+// [SECTION] Reading steps
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "app/audio/SdlAudioDevice.h"
 #include "app/platform/QuitSignals.h"
 #include "app/render/Screenshot.h"
+#include "app/render/UiIcons.h"
 #include "engine/CommandLine.h"
 #include "engine/Engine.h"
 #include "engine/JsonValue.h"
@@ -17,6 +18,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/web/Web.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
 #include "game/core/DoOnMainThread.h"
 #include "platform/Browser.h"
 
@@ -49,7 +53,7 @@ std::optional<int> FrameLoop::Init()
     if (!mOptions.demo) Browser::SetOpener([](std::string_view url) { return SDL_OpenURL(std::string(url).c_str()) == 0; });
     if (!mOptions.benchmarkPath.empty()) mTimes.Reserve(60 * 60 * 10);
     // The scene needs no window, so what cannot start is known before one opens.
-    const std::optional<GameSession::Failure> failure = mSession.Build(mOptions, mViews, mAudio);
+    const std::optional<GameSession::Failure> failure = mSession.Build(mOptions, mAudio);
     mSessionReady = !failure;
     if (failure && failure->usage) {
         Release();
@@ -66,13 +70,20 @@ std::optional<int> FrameLoop::Init()
     settings.height = mOptions.height;
     settings.offscreen = mOptions.offscreen || mOptions.demo;
     settings.vsync = mOptions.vsync && !mOptions.FixedStep();
-    if (!mWindow.Open(settings) || !mRenderer.Init() || !mCanvas.Init() || !mHud.Init() || !mErrorScreen.Init()) {
+    if (!mWindow.Open(settings) || !mRenderer.Init() || !mCanvas.Init() || !mErrorScreen.Init()) {
         Release();
         std::fprintf(stderr, "tumbleroo: the window could not be opened (see the log above)\n");
         return 1;
     }
     const AppFonts::Paths fonts = AppFonts::Find();
     mFont.Load(fonts.primary, fonts.fallback);
+    if (!mUi.Init(mFont)) {
+        Release();
+        std::fprintf(stderr, "tumbleroo: the screens cannot be drawn (see the log above)\n");
+        return 1;
+    }
+    Text::SetMetrics(&mUi);                 // the screens measure their text with the faces that draw it
+    UiIcons::Register(mUi);
     if (failure) {
         Application::SetVSyncCount(mWindow.HasVsync() ? 1 : 0);   // no session controller to ask for its pacing
         ShowError(*failure);
@@ -119,7 +130,8 @@ float FrameLoop::NextFrameTime()
         // The song and notes load on a worker, in however many frames it takes; game time stands still until
         // they are in, so the background's themes (which draw random numbers) and everything else that runs on
         // game time meet the run at the same moment each time: one seed, one result.
-        return mSessionReady && mSession.IsLoading() ? 0.0f : DEMO_FRAME_TIME;
+        // Outside the run (start-up, the menu, the result) it stands still for the same reason.
+        return mSessionReady && mSession.IsRunClockOn() ? DEMO_FRAME_TIME : 0.0f;
     }
     return std::min(static_cast<float>(measured), MAX_FRAME_TIME);
 }
@@ -146,6 +158,7 @@ void FrameLoop::InstallFrameSlots()
     mDriver.AddServiceHook([this] { RunServices(); });
     Physics::Install(mDriver);              // each fixed step reports trigger contacts once
     Tweens::Install(mDriver);
+    EventSystem::Install(mDriver);          // presses reach the buttons; the runner ignores those the UI took
     mDriver.AddLogicEndHook([this] { EndLogic(); });
     mDriver.SetDrawHook([this] { Draw(); });
 }
@@ -164,10 +177,9 @@ void FrameLoop::AdvanceAudio()
 
 void FrameLoop::EndLogic()
 {
-    mSession.AfterFrame(mFrameTime);        // the end of a run leads to the next song (or ends the demo)
+    mSession.AfterFrame();                  // the app's steps in the screen flow; the demo's count and end
     if (const std::optional<GameSession::Failure>& failure = mSession.GetFailure(); failure && !mOptions.demo)
         ShowError(*failure);                // from the next frame on
-    mViews.Update(Time::UnscaledDeltaTime());
     if (mScript.IsActive()) mScript.AfterLogic(Time::UnscaledDeltaTime());   // the frame's clicks have landed
     SettingsStore::FlushDefault();          // settings writes a locked database held back, retried without waiting
     mNotices.Poll(mOptions.demo);           // saved data kept aside or not being saved: the player is told once
@@ -196,11 +208,12 @@ void FrameLoop::DrawOverlay()
         mFont.ClearFaces();       // glyphs are baked at the pixel size they are drawn at
         mLastCanvasScale = scale;
     }
-    mViews.SetCanvasScale(scale);
+    mUiList.Clear();
+    Canvas::BuildAll(mUiList);              // the splash, or the main canvas with its views and popups
+    mUi.Draw(mUiList, {vp.x, vp.y}, {vp.width, vp.height});
+    // The settings store's notice stays over the screens.
     glViewport(vp.x, vp.y, vp.width, vp.height);
     mCanvas.Begin({static_cast<float>(vp.width), static_cast<float>(vp.height)}, scale);
-    mHud.SetBall(mSession.GetBallLook());
-    mHud.Draw(mCanvas, mFont, mViews, static_cast<float>(Time::UnscaledTime()));
     mNotices.Draw(mCanvas, mFont, Time::UnscaledDeltaTime());
     mCanvas.End();
 }
@@ -337,6 +350,8 @@ void FrameLoop::Release()
     SceneManager::UnloadAll();
     Routines::Clear();
     Tweens::Clear();
+    EventSystem::Reset();
+    Text::SetMetrics(nullptr);
     // Every change of the profile is written when it is made; closing the store after the scene (whose last
     // words may still save) checkpoints its log into the database file, so the folder holds one whole file.
     SettingsStore::Default().Close();

@@ -6,12 +6,13 @@
 #include <thread>
 #include "game/config/Init.h"                  // the support header reaches into the start-up view
 #include "game/screens/ScreensTestSupport.h"
+#include "game/screens/SelectSong.h"
 #include "game/screens/UiScript.h"
 #include "game/world/RunnerBot.h"
 
 namespace {
 
-class UiPathTest : public ScreensFixture {
+class UiPathTest : public MainScreensFixture {
 protected:
     void Play(const std::string& json)
     {
@@ -26,14 +27,15 @@ protected:
         // Loads run on worker threads in real time: give them a moment each frame, as the app's frames would.
         for (int i = 0; i < 60 * 600 && !mScript->IsFinished(); ++i) {
             mDriver.RunFrame(FRAME);
-            if (mGame->GetState() == STATE::INGAME_LOAD_DATA) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (mGame->GetState() == STATE::INGAME_LOAD_DATA || SelectSong::IsSongLoading())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
     void TearDown() override
     {
         mDriver.SetInputSource(&mInput);
         mScript.reset();
-        ScreensFixture::TearDown();
+        MainScreensFixture::TearDown();
     }
 
     RunnerBot mBot{RunnerBot::MODE::PERFECT};
@@ -48,6 +50,7 @@ TEST_F(UiPathTest, AScriptWalksFromStartUpThroughAFailedLoadAndAWinBackToTheMenu
     mProfile->SetFirstLaunch(false);
     Play(R"([
         {"waitEvent": "init_completed", "timeout": 5},
+        {"wait": 0.5},
         {"click": "MainMenu/Song_noaudio/Play"},
         {"click": "Loading/Reload", "timeout": 30},
         {"click": "Loading/HomeLoading", "timeout": 30},

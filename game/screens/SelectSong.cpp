@@ -392,6 +392,13 @@ void SelectSong::OnClipLoaded(AudioClipPtr clip)
     // A clip that never came leaves the mark set, so nothing starts over a silent preview; a failed load does
     // answer, though, and then the cell gives the list back.
     mIsSongLoading = false;
+    // The menu went (or is going) away while the preview loaded: a run was asked for, and the shared source is
+    // the run's now.
+    const bool runAsked = GameMgr::HasInstance() && GameMgr::Instance()->GetState() != GameMgr::STATE::NULL_;
+    if (!IsActiveAndEnabled() || runAsked) {
+        if (m_Icon) m_Icon->Sprite = m_SpriteIconPlay;
+        return;
+    }
     if (!clip) {
         Log::Warning("SelectSong: no preview for ", mSongInfo ? mSongInfo->ID : std::string());
         if (m_Icon) m_Icon->Sprite = m_SpriteIconPlay;
@@ -402,6 +409,7 @@ void SelectSong::OnClipLoaded(AudioClipPtr clip)
     if (mAudio) {
         mAudio->SetLoop(true);
         mAudio->Stop();
+        mPreviewClip = clip;
         mAudio->SetClip(std::move(clip));       // the previous clip's samples go with its last holder
         mAudio->SetTime(0.0f);
         mAudio->Play();
@@ -415,7 +423,9 @@ void SelectSong::StopListen()
 {
     if (!mIsListen) return;
     if (m_Icon) m_Icon->Sprite = m_SpriteIconPlay;
-    if (mAudio) mAudio->Stop();
+    // Only the preview's own sound: a run that took the source since (the menu fading out as it starts) plays on.
+    if (mAudio && mAudio->GetClip() == mPreviewClip.lock()) mAudio->Stop();
+    mPreviewClip.reset();
     if (mParticle) mParticle->Stop();
     mPlayTime.reset();
     mIsListen = false;

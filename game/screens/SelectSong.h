@@ -6,6 +6,7 @@
 // the diamond price or the video offer), "Tag".
 #pragma once
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -100,6 +101,7 @@ private:
     Timer mTrackerImpression;
     bool mImpressionSent = false;
     AudioSource* mAudio = nullptr;
+    std::weak_ptr<const AudioClip> mPreviewClip;        // what this cell last set playing on mAudio
     ParticleSystem* mParticle = nullptr;
     bool mIsLocked = true;
     bool mIsListen = false;

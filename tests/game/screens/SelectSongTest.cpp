@@ -119,6 +119,17 @@ TEST_F(SelectSongTest, HidingTheMenuStopsThePreview)
     EXPECT_FALSE(mAudio->IsPlaying());
 }
 
+TEST_F(SelectSongTest, AMenuFadingOutAfterTheRunTookTheSourceLeavesTheRunPlaying)
+{
+    ASSERT_TRUE(Cell(FREE).IsListen());
+    // The run's song starts on the shared source before the menu's hide has ended.
+    mAudio->SetClip(std::make_shared<const AudioClip>("run", 1, 44100, std::vector<float>(44100, 0.0f)));
+    mAudio->Play();
+    mMenu->GetGameObject().SetActive(false);
+    EXPECT_FALSE(Cell(FREE).IsListen());
+    EXPECT_TRUE(mAudio->IsPlaying());
+}
+
 TEST_F(SelectSongTest, ImpressionIsReportedOnceAfterTwoSecondsInView)
 {
     std::vector<std::string> seen;

@@ -170,6 +170,9 @@ std::optional<GameSession::Failure> GameSession::Check(const AppOptions& options
     if (std::none_of(songs.begin(), songs.end(), IsPlayable))
         return Failure{"The song list has no song that can be played",
                        songsPath + ": every song needs an \"ID\" and a \"Path\""};
+    // The stored profile now, so it is on disk (a first start's included) however soon the game is stopped;
+    // start-up merges it again with the catalogue the remote configuration settles on.
+    s.profile->Init();
     // The balls' pictures by position in the ball list, named after each ball, for the life row and the popups.
     if (const BallShopInfoListPtr& balls = s.shop->GetBalls())
         for (const BallShopInfoPtr& ball : *balls) s.shop->BallSprites.push_back("ball_" + ball->ID);

@@ -221,7 +221,11 @@ void SelectSong::FixedUpdate()
     }
 }
 
-void SelectSong::OnDisable() { StopListen(); }
+void SelectSong::OnDisable()
+{
+    // Going away with the scene, the icon and the shared source may be gone already.
+    if (!IsDestroyed()) StopListen();
+}
 
 void SelectSong::OnDestroy()
 {

@@ -55,9 +55,24 @@ std::optional<int> AppOptions::Parse(int argc, char** argv)
                            "SIGTERM end it with no line (exit 130 or 143). Without --data-dir or $TUMBLEROO_DATA_DIR\n"
                            "it plays in a fresh folder removed at exit, never in the player's own profile",
              CL::Flag(demo)},
-            {"--realtime", "", "with --demo: play at wall-clock speed through the sound device", CL::Flag(realtime)},
+            {"--realtime", "", "with --demo or an offscreen --ui-script: play at wall-clock speed through the sound\n"
+                               "device",
+             CL::Flag(realtime)},
             {"--bot", "KIND", "with --demo: perfect, random or idle (default perfect)",
              CL::Choice(bot, {"perfect", "random", "idle"})},
+
+            CL::Heading("Scripted UI"),
+            {"--ui-script", "FILE", "play the screens from a JSON list of steps, one a frame at a time as a finger would:\n"
+                                    "{\"wait\": S}, {\"waitEvent\": \"you_win\", \"timeout\": S} (default 30),\n"
+                                    "{\"click\": \"View/Node\"} (the node under the shown view or popup; \"timeout\": S,\n"
+                                    "default 2, for it to show), {\"back\": true}, {\"drag\": {\"from\": [x, y], \"to\": [x, y],\n"
+                                    "\"seconds\": S}} (canvas units of the 1080x1920 reference, from the bottom left),\n"
+                                    "{\"screenshot\": \"shots/menu.png\"} (folders made) and {\"bot\": \"perfect\"} (random,\n"
+                                    "idle, off: the runner bot plays while no step presses). Exit 0 at its end; 1 with\n"
+                                    "the failing step's number and JSON on stderr when a wait times out or a node is\n"
+                                    "missing or covered; a malformed script is a usage error (exit 2). With --offscreen\n"
+                                    "it runs at full speed on a fixed frame time (1/60 s) unless --realtime",
+             CL::Text(uiScript)},
 
             CL::Heading("Folders"),
             {"--data-dir", "DIR", "the folder for settings and caches (default $TUMBLEROO_DATA_DIR, else\n"
@@ -97,7 +112,9 @@ std::optional<int> AppOptions::Parse(int argc, char** argv)
             for (const Screenshot& shot : screenshots)
                 if (shot.at < 0.0f) return "--screenshot " + shot.path + " needs --at SECONDS";
             if (quitAfterShots && screenshots.empty()) return "--quit-after-shots needs a --screenshot";
-            if (realtime && !demo) return "--realtime goes with --demo";
+            if (realtime && !demo && (uiScript.empty() || !offscreen))
+                return "--realtime goes with --demo or an offscreen --ui-script";
+            if (demo && !uiScript.empty()) return "--ui-script plays the screens; the demo has none";
             return {};
         });
     return line.ParseOrExitCode(argc, argv);

@@ -28,6 +28,11 @@ struct AppOptions {
     bool offscreen = false;        // draw into an offscreen window even when a display exists
     bool once = false;             // play one run and quit instead of moving on to the next song
     std::string benchmarkPath;     // per-frame timings as CSV (render and logic apart)
+    std::string uiScript;          // a JSON list of UI steps played through the real screens
+
+    // Frames of a fixed time at full speed, with the null sound device: the demo, and a script played offscreen,
+    // unless --realtime.
+    bool FixedStep() const { return (demo || (!uiScript.empty() && offscreen)) && !realtime; }
 
     // Fills the options from main()'s arguments. Answers the exit code when the game should not run: 0 after
     // printing --help or --version, 2 after one "error:" line for a usage error; nothing when it should run.

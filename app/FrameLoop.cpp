@@ -9,6 +9,7 @@
 #include "app/audio/SdlAudioDevice.h"
 #include "app/platform/QuitSignals.h"
 #include "app/render/Screenshot.h"
+#include "app/render/UiIcons.h"
 #include "engine/CommandLine.h"
 #include "engine/Engine.h"
 #include "engine/JsonValue.h"
@@ -17,6 +18,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/web/Web.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
 #include "game/core/DoOnMainThread.h"
 #include "platform/Browser.h"
 
@@ -38,22 +42,24 @@ FrameLoop::~FrameLoop() = default;
 
 std::optional<int> FrameLoop::Init()
 {
+    if (!mOptions.uiScript.empty())
+        if (std::optional<int> exitCode = mScript.Load(mOptions.uiScript, mOptions.seed)) return exitCode;
     Random::InitState(mOptions.seed);
     Application::SetPlaying(true);
     Application::SetTargetFrameRate(-1);
-    Application::SetVSyncCount(mOptions.vsync && !mOptions.demo ? 1 : 0);
+    Application::SetVSyncCount(mOptions.vsync && !mOptions.FixedStep() ? 1 : 0);
     OpenAudio();
     // Links (the privacy policy) open in the system browser; the headless demo opens none.
     if (!mOptions.demo) Browser::SetOpener([](std::string_view url) { return SDL_OpenURL(std::string(url).c_str()) == 0; });
     if (!mOptions.benchmarkPath.empty()) mTimes.Reserve(60 * 60 * 10);
     // The scene needs no window, so what cannot start is known before one opens.
-    const std::optional<GameSession::Failure> failure = mSession.Build(mOptions, mViews, mAudio);
+    const std::optional<GameSession::Failure> failure = mSession.Build(mOptions, mAudio);
     mSessionReady = !failure;
     if (failure && failure->usage) {
         Release();
         return CommandLine::ReportUsageError("tumbleroo", failure->Message());
     }
-    if (failure && mOptions.demo) {
+    if (failure && (mOptions.demo || mScript.IsActive())) {     // no one to read an error screen
         Release();
         std::fprintf(stderr, "tumbleroo: %s\n", LowerFirst(failure->Message()).c_str());
         return 1;
@@ -63,19 +69,27 @@ std::optional<int> FrameLoop::Init()
     settings.width = mOptions.width;
     settings.height = mOptions.height;
     settings.offscreen = mOptions.offscreen || mOptions.demo;
-    settings.vsync = mOptions.vsync && !mOptions.demo;
-    if (!mWindow.Open(settings) || !mRenderer.Init() || !mCanvas.Init() || !mHud.Init() || !mErrorScreen.Init()) {
+    settings.vsync = mOptions.vsync && !mOptions.FixedStep();
+    if (!mWindow.Open(settings) || !mRenderer.Init() || !mCanvas.Init() || !mErrorScreen.Init()) {
         Release();
         std::fprintf(stderr, "tumbleroo: the window could not be opened (see the log above)\n");
         return 1;
     }
     const AppFonts::Paths fonts = AppFonts::Find();
     mFont.Load(fonts.primary, fonts.fallback);
+    if (!mUi.Init(mFont)) {
+        Release();
+        std::fprintf(stderr, "tumbleroo: the screens cannot be drawn (see the log above)\n");
+        return 1;
+    }
+    Text::SetMetrics(&mUi);                 // the screens measure their text with the faces that draw it
+    UiIcons::Register(mUi);
     if (failure) {
         Application::SetVSyncCount(mWindow.HasVsync() ? 1 : 0);   // no session controller to ask for its pacing
         ShowError(*failure);
     }
     if (InputSource* bot = mSession.GetBotInput()) mInput = bot;
+    if (mScript.IsActive()) mInput = mScript.Input(mSdlInput);
     InstallFrameSlots();
     mClock.Tick();
     mRunning = true;
@@ -85,7 +99,7 @@ std::optional<int> FrameLoop::Init()
 bool FrameLoop::OpenAudio()
 {
     // The demo at full speed runs faster than any sound card: a null device consumes exactly each frame's time.
-    if (mOptions.demo && !mOptions.realtime) {
+    if (mOptions.FixedStep()) {
         mNullAudio = std::make_unique<NullAudioDevice>();
         mAudio = mNullAudio.get();
         return true;
@@ -104,17 +118,20 @@ bool FrameLoop::OpenAudio()
 bool FrameLoop::IsRunning() const
 {
     if (!mRunning || Application::QuitRequested() || QuitSignals::Received() != 0) return false;
+    if (mScript.IsActive()) return !mShowingError && !mScript.IsFinished();    // no one reads an error screen
     return mShowingError ? !mErrorDismissed : !mSession.IsOver();
 }
 
 float FrameLoop::NextFrameTime()
 {
     const double measured = mClock.Tick();
-    if (mOptions.demo && !mOptions.realtime) {
+    if (mOptions.FixedStep() && !mOptions.demo) return DEMO_FRAME_TIME;   // a script's waits count every frame
+    if (mOptions.FixedStep()) {
         // The song and notes load on a worker, in however many frames it takes; game time stands still until
         // they are in, so the background's themes (which draw random numbers) and everything else that runs on
         // game time meet the run at the same moment each time: one seed, one result.
-        return mSessionReady && mSession.IsLoading() ? 0.0f : DEMO_FRAME_TIME;
+        // Outside the run (start-up, the menu, the result) it stands still for the same reason.
+        return mSessionReady && mSession.IsRunClockOn() ? DEMO_FRAME_TIME : 0.0f;
     }
     return std::min(static_cast<float>(measured), MAX_FRAME_TIME);
 }
@@ -142,6 +159,7 @@ void FrameLoop::InstallFrameSlots()
     mDriver.AddServiceHook([this] { RunServices(); });
     Physics::Install(mDriver);              // each fixed step reports trigger contacts once
     Tweens::Install(mDriver);
+    EventSystem::Install(mDriver);          // presses reach the buttons; the runner ignores those the UI took
     mDriver.AddLogicEndHook([this] { EndLogic(); });
     mDriver.SetDrawHook([this] { Draw(); });
 }
@@ -160,10 +178,10 @@ void FrameLoop::AdvanceAudio()
 
 void FrameLoop::EndLogic()
 {
-    mSession.AfterFrame(mFrameTime);        // the end of a run leads to the next song (or ends the demo)
+    mSession.AfterFrame();                  // the app's steps in the screen flow; the demo's count and end
     if (const std::optional<GameSession::Failure>& failure = mSession.GetFailure(); failure && !mOptions.demo)
         ShowError(*failure);                // from the next frame on
-    mViews.Update(Time::UnscaledDeltaTime());
+    if (mScript.IsActive()) mScript.AfterLogic(Time::UnscaledDeltaTime());   // the frame's clicks have landed
     SettingsStore::FlushDefault();          // settings writes a locked database held back, retried without waiting
     mNotices.Poll(mOptions.demo);           // saved data kept aside or not being saved: the player is told once
     mLogicEnd = FrameClock::Now();
@@ -174,6 +192,7 @@ void FrameLoop::Draw()
     DrawScene();
     DrawOverlay();
     TakeScreenshots();                      // after drawing, before the swap: the back buffer holds the frame
+    if (mScript.IsActive()) mScript.AfterDraw(mWindow.DrawableSize());
 }
 
 void FrameLoop::DrawScene()
@@ -191,11 +210,12 @@ void FrameLoop::DrawOverlay()
         mFont.ClearFaces();       // glyphs are baked at the pixel size they are drawn at
         mLastCanvasScale = scale;
     }
-    mViews.SetCanvasScale(scale);
+    mUiList.Clear();
+    Canvas::BuildAll(mUiList);              // the splash, or the main canvas with its views and popups
+    mUi.Draw(mUiList, {vp.x, vp.y}, {vp.width, vp.height});
+    // The settings store's notice stays over the screens.
     glViewport(vp.x, vp.y, vp.width, vp.height);
     mCanvas.Begin({static_cast<float>(vp.width), static_cast<float>(vp.height)}, scale);
-    mHud.SetBall(mSession.GetBallLook());
-    mHud.Draw(mCanvas, mFont, mViews, static_cast<float>(Time::UnscaledTime()));
     mNotices.Draw(mCanvas, mFont, Time::UnscaledDeltaTime());
     mCanvas.End();
 }
@@ -261,7 +281,7 @@ void FrameLoop::Pace()
         mTimes.Add({static_cast<float>((mLogicEnd - mFrameStart) * 1000.0), static_cast<float>((end - mLogicEnd) * 1000.0),
                     static_cast<float>((end - mFrameStart) * 1000.0)});
     }
-    if (mOptions.demo && !mOptions.realtime) return;
+    if (mOptions.FixedStep()) return;
     // The game asks for its own pacing (the session controller: no vsync, 60 frames per second).
     const int interval = Application::VSyncCount() > 0 ? 1 : 0;
     if (interval != mSwapInterval) {
@@ -308,6 +328,11 @@ int FrameLoop::Shutdown()
     }
     if (QuitSignals::Received() != 0) {
         code = QuitSignals::ExitCode();                    // stopped from outside: no result to report
+    } else if (mScript.IsActive()) {
+        const std::optional<GameSession::Failure>& failure = mSession.GetFailure();
+        code = mScript.ExitCode(!mShowingError ? std::string()
+                                : failure      ? "the game could not go on: " + LowerFirst(failure->Message())
+                                               : std::string("the game could not go on"));
     } else if (mShowingError) {
         code = 1;
     } else if (mOptions.demo) {
@@ -330,6 +355,8 @@ void FrameLoop::Release()
     SceneManager::UnloadAll();
     Routines::Clear();
     Tweens::Clear();
+    EventSystem::Reset();
+    Text::SetMetrics(nullptr);
     // Every change of the profile is written when it is made; closing the store after the scene (whose last
     // words may still save) checkpoints its log into the database file, so the folder holds one whole file.
     SettingsStore::Default().Close();

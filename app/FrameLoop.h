@@ -16,14 +16,15 @@
 #include "app/render/FrameFence.h"
 #include "app/render/RenderFrame.h"
 #include "app/render/Renderer.h"
-#include "app/run/AppViews.h"
+#include "app/render/UiRenderer.h"
 #include "app/run/ErrorScreen.h"
 #include "app/run/FrameTimes.h"
 #include "app/run/GameSession.h"
-#include "app/run/HudOverlay.h"
 #include "app/run/NoticeBanner.h"
 #include "app/run/SceneView.h"
+#include "app/run/ScriptPlayer.h"
 #include "engine/FrameDriver.h"
+#include "engine/ui/UiDrawList.h"
 
 class AudioDevice;
 class NullAudioDevice;
@@ -70,12 +71,13 @@ private:
     Font mFont;
     RenderFrame mFrame;
     SceneView mSceneView;
-    AppViews mViews;
-    HudOverlay mHud;
+    UiRenderer mUi;                         // the screens' canvases, over the world
+    UiDrawList mUiList;
     NoticeBanner mNotices;                  // the settings store's word to the player
     ErrorScreen mErrorScreen;
     GameSession mSession;
     FrameTimes mTimes;
+    ScriptPlayer mScript;
     std::unique_ptr<NullAudioDevice> mNullAudio;     // the demo at full speed: the frame clock drives it
     std::unique_ptr<SdlAudioDevice> mSdlAudio;
     AudioDevice* mAudio = nullptr;

@@ -8,8 +8,11 @@
 
 Scene::~Scene()
 {
-    // Children go with their roots; destroy roots from the last created.
+    // Children go with their roots; destroy roots from the last created. The whole scene hears OnDisable before
+    // any object is freed: a component that reaches another on its way out (a menu stopping the preview it shares
+    // with its cells) never meets a freed one.
     std::vector<GameObject*> roots = GetRootGameObjects();
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) DisableNow(*it);
     for (auto it = roots.rbegin(); it != roots.rend(); ++it) DestroyNow(*it);
 }
 
@@ -126,6 +129,17 @@ void Scene::RunDestroyPending()
         }
     }
     std::erase(mComponents, nullptr);
+}
+
+void Scene::DisableNow(GameObject* object)
+{
+    for (int i = object->GetTransform().ChildCount() - 1; i >= 0; --i)
+        DisableNow(&object->GetTransform().GetChild(i)->GetGameObject());
+    for (auto& c : object->mComponents) {
+        c->mDestroyPending = true;
+        Routines::StopAll(c.get());
+        if (c->mLive) { c->mLive = false; c->OnDisable(); }
+    }
 }
 
 void Scene::DestroyNow(GameObject* object)

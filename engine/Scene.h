@@ -59,6 +59,7 @@ private:
     }
     void Register(Component* component) { mComponents.push_back(component); }
     void DestroyNow(GameObject* object);
+    void DisableNow(GameObject* object);     // OnDisable of the tree, children first, nothing freed
     void MarkDestroyed(GameObject& object);
     std::unique_ptr<GameObject> Release(GameObject* object);
 

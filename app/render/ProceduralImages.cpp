@@ -8,18 +8,18 @@
 namespace {
 constexpr int SUPERSAMPLE = 3;
 
-Image Blank(int size)
+PixelImage Blank(int size)
 {
-    Image image;
+    PixelImage image;
     image.width = image.height = size;
     image.rgba.assign(static_cast<size_t>(size) * size * 4, 0);
     return image;
 }
 
 // Fills an icon from a shader-like function of the point in -1..1 (y up), supersampled for clean edges.
-template <typename Shade> Image Draw(int size, Shade shade)
+template <typename Shade> PixelImage Draw(int size, Shade shade)
 {
-    Image image = Blank(size);
+    PixelImage image = Blank(size);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             glm::vec4 sum{0.0f};
@@ -61,9 +61,9 @@ float TileNoise(float x, float y, int period, uint32_t seed)
 
 namespace ProceduralImages {
 
-Image StarField(int size, uint32_t seed)
+PixelImage StarField(int size, uint32_t seed)
 {
-    Image image = Blank(size);
+    PixelImage image = Blank(size);
     std::vector<glm::vec3> light(static_cast<size_t>(size) * size, glm::vec3(0.0f));
     // Nebula: a few octaves of tiling noise, tinted magenta to blue.
     for (int y = 0; y < size; ++y)
@@ -113,7 +113,7 @@ Image StarField(int size, uint32_t seed)
     return image;
 }
 
-Image Disc(int size)
+PixelImage Disc(int size)
 {
     return Draw(size, [](glm::vec2 p) {
         const float d = glm::length(p);
@@ -121,7 +121,7 @@ Image Disc(int size)
     });
 }
 
-Image Heart(int size)
+PixelImage Heart(int size)
 {
     return Draw(size, [](glm::vec2 p) {
         // The classic implicit heart, scaled to fill the square.
@@ -135,7 +135,7 @@ Image Heart(int size)
     });
 }
 
-Image Gem(int size)
+PixelImage Gem(int size)
 {
     return Draw(size, [](glm::vec2 p) {
         // A cut gem seen from the side: a flat crown over a pointed pavilion, with facets by angle.
@@ -151,12 +151,12 @@ Image Gem(int size)
     });
 }
 
-Image Ball(int size)
+PixelImage Ball(int size)
 {
     return Ball(size, [](const glm::vec3&) { return glm::vec3(1.0f); });
 }
 
-Image Ball(int size, const std::function<glm::vec3(const glm::vec3& normal)>& albedo)
+PixelImage Ball(int size, const std::function<glm::vec3(const glm::vec3& normal)>& albedo)
 {
     return Draw(size, [&albedo](glm::vec2 p) {
         const float d = glm::length(p);
@@ -169,7 +169,7 @@ Image Ball(int size, const std::function<glm::vec3(const glm::vec3& normal)>& al
     });
 }
 
-Image Panel(int size, float radius)
+PixelImage Panel(int size, float radius)
 {
     return Draw(size, [radius](glm::vec2 p) {
         const glm::vec2 q = glm::abs(p) - glm::vec2(1.0f - radius);

@@ -33,7 +33,7 @@ bool Renderer::Init()
         !mMeadow.Build("meadow", Shaders::BACKDROP_VS, Shaders::MEADOW_FS))
         return false;
 
-    const Image stars = ProceduralImages::StarField(512, 7);
+    const PixelImage stars = ProceduralImages::StarField(512, 7);
     mStars.Upload(stars.width, stars.height, GlTexture::FORMAT::RGBA8, stars.rgba.data(), true, true);
 
     const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};

@@ -1,11 +1,15 @@
 #include "app/render/UiIcons.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 #include <glm/glm.hpp>
 #include "app/render/UiRenderer.h"
+#include "game/data/BallLooks.h"
 #include "game/screens/Icons.h"
+
+static_assert(ICON_BALL_LAST - ICON_BALL + 1 == BallLooks::STYLE_COUNT, "one ball icon per ball style");
 
 namespace {
 
@@ -51,6 +55,144 @@ void Polygon(UiRenderer& renderer, int icon, int size, const std::vector<glm::ve
     renderer.SetSprite(icon, size, size, Rasterise(size, [&](glm::vec2 p) { return OutsidePolygon(p, poly); }).data());
 }
 
+
+// [SECTION] hud and results: distances of the shapes (negative inside; only the sign is read)
+
+float Box(glm::vec2 p, glm::vec2 center, glm::vec2 half, float radius = 0.0f)
+{
+    const glm::vec2 q = glm::abs(p - center) - half + glm::vec2(radius);
+    return glm::length(glm::max(q, 0.0f)) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+}
+
+float Disc(glm::vec2 p, glm::vec2 center, float radius) { return glm::length(p - center) - radius; }
+
+float Segment(glm::vec2 p, glm::vec2 a, glm::vec2 b, float halfWidth)
+{
+    const glm::vec2 ab = b - a;
+    const float t = glm::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+    return glm::length(p - a - ab * t) - halfWidth;
+}
+
+float Union(float a, float b) { return std::min(a, b); }
+float Subtract(float a, float b) { return std::max(a, -b); }
+
+template <typename Distance> void Shape(UiRenderer& renderer, int icon, int size, Distance distance)
+{
+    renderer.SetSprite(icon, size, size, Rasterise(size, distance).data());
+}
+
+// A ball of one style in its own colours, lit from the upper left, so a life icon looks like the ball that rolls.
+void Ball(UiRenderer& renderer, int icon, const BallLook& look)
+{
+    const int size = 128;
+    std::vector<uint8_t> rgba = Rasterise(size, [](glm::vec2 p) { return glm::length(p) - 0.96f; });
+    const glm::vec3 light = glm::normalize(glm::vec3(-0.45f, 0.65f, 0.75f));
+    // Turned a little towards the camera's view of the rolling ball: a hint of the top shows.
+    const float tilt = 0.35f, c = std::cos(tilt), s = std::sin(tilt);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            glm::vec2 p{(x + 0.5f) / size * 2.0f - 1.0f, (y + 0.5f) / size * 2.0f - 1.0f};
+            p /= 0.96f;
+            const float r2 = glm::dot(p, p);
+            if (r2 > 1.0f) p /= std::sqrt(r2) * 1.0001f;          // the rim's colour for the edge texels
+            const glm::vec3 n{p.x, p.y, std::sqrt(std::max(0.0f, 1.0f - glm::dot(p, p)))};
+            const glm::vec3 ballDirection{n.x, n.y * c + n.z * s, -n.y * s + n.z * c};
+            const Color base = BallLooks::ColorAt(look, ballDirection);
+            const float diffuse = 0.58f + 0.42f * std::max(0.0f, glm::dot(n, light));
+            const glm::vec3 half = glm::normalize(light + glm::vec3(0.0f, 0.0f, 1.0f));
+            const float shine = 0.45f * std::pow(std::max(0.0f, glm::dot(n, half)), 40.0f);
+            const float rim = n.z < 0.25f ? 0.82f : 1.0f;
+            const float channel[3] = {base.r, base.g, base.b};
+            uint8_t* texel = &rgba[(static_cast<size_t>(y) * size + x) * 4];
+            for (int k = 0; k < 3; ++k)
+                texel[k] = static_cast<uint8_t>(std::lround(std::clamp(channel[k] * diffuse * rim + shine, 0.0f, 1.0f) * 255.0f));
+        }
+    renderer.SetSprite(icon, size, size, rgba.data());
+}
+
+void RegisterHudAndResults(UiRenderer& renderer)
+{
+    Shape(renderer, ICON_PAUSE, 96, [](glm::vec2 p) {
+        return Union(Box(p, {-0.32f, 0.0f}, {0.18f, 0.72f}, 0.08f), Box(p, {0.32f, 0.0f}, {0.18f, 0.72f}, 0.08f));
+    });
+    Shape(renderer, ICON_HOME, 128, [](glm::vec2 p) {
+        std::vector<glm::vec2> roof{{-0.98f, 0.02f}, {0.0f, 0.9f}, {0.98f, 0.02f}};
+        const float house = Union(OutsidePolygon(p, roof), Box(p, {0.0f, -0.4f}, {0.66f, 0.5f}, 0.06f));
+        return Subtract(house, Box(p, {0.0f, -0.58f}, {0.2f, 0.32f}, 0.08f));
+    });
+    Shape(renderer, ICON_RETRY, 128, [](glm::vec2 p) {
+        // Three quarters of a ring, open at the upper right, with an arrow head where it opens.
+        const float angle = std::atan2(p.y, p.x);
+        float ring = std::fabs(glm::length(p) - 0.6f) - 0.16f;
+        if (angle > 0.15f && angle < 1.35f) ring = 1.0f;
+        const std::vector<glm::vec2> head{{0.28f, 0.98f}, {0.98f, 0.62f}, {0.28f, 0.22f}};
+        return Union(ring, OutsidePolygon(p, head));
+    });
+    Shape(renderer, ICON_NEXT, 128, [](glm::vec2 p) {
+        float d = 1.0f;
+        for (float x : {-0.45f, 0.3f})
+            d = Union(d, Union(Segment(p, {x - 0.3f, 0.62f}, {x + 0.22f, 0.0f}, 0.15f),
+                               Segment(p, {x + 0.22f, 0.0f}, {x - 0.3f, -0.62f}, 0.15f)));
+        return d;
+    });
+    Shape(renderer, ICON_SHARE, 128, [](glm::vec2 p) {
+        const glm::vec2 a{0.52f, 0.58f}, b{-0.52f, 0.0f}, c{0.52f, -0.58f};
+        float d = Union(Segment(p, a, b, 0.08f), Segment(p, b, c, 0.08f));
+        for (glm::vec2 dot : {a, b, c}) d = Union(d, Disc(p, dot, 0.27f));
+        return d;
+    });
+    Shape(renderer, ICON_VIDEO, 128, [](glm::vec2 p) {
+        const std::vector<glm::vec2> play{{-0.22f, -0.34f}, {0.36f, 0.0f}, {-0.22f, 0.34f}};
+        return Subtract(Box(p, {0.0f, 0.0f}, {0.92f, 0.66f}, 0.22f), OutsidePolygon(p, play));
+    });
+    Shape(renderer, ICON_HAND, 128, [](glm::vec2 p) {
+        const float finger = Box(p, {-0.12f, 0.42f}, {0.17f, 0.5f}, 0.17f);
+        const float palm = Box(p, {0.08f, -0.42f}, {0.5f, 0.48f}, 0.26f);
+        const float thumb = Segment(p, {-0.36f, -0.3f}, {-0.72f, 0.02f}, 0.15f);
+        return Union(Union(finger, palm), thumb);
+    });
+    for (int style = 0; style < BallLooks::STYLE_COUNT; ++style) Ball(renderer, ICON_BALL + style, BallLooks::ForStyle(style));
+}
+
+// [SECTION] menu
+
+void RegisterMenu(UiRenderer& renderer)
+{
+    Shape(renderer, ICON_SPINNER, 96, [](glm::vec2 p) {
+        const float ring = std::abs(glm::length(p) - 0.7f) - 0.16f;
+        const float angle = std::atan2(p.y, p.x);                     // a quarter left open, top right
+        return angle > 0.15f && angle < PI / 2.0f + 0.15f ? std::max(ring, 0.02f) : ring;
+    });
+    Shape(renderer, ICON_LOCK, 96, [](glm::vec2 p) {
+        const float body = Box(p, {0.0f, -0.32f}, {0.7f, 0.5f}, 0.14f);
+        const glm::vec2 q = p - glm::vec2(0.0f, 0.2f);
+        const float arch = std::abs(glm::length(q) - 0.42f) - 0.12f;
+        const float shackle = q.y >= 0.0f ? arch : std::abs(std::abs(q.x) - 0.42f) - 0.12f;
+        return Subtract(Union(body, std::max(shackle, -q.y - 0.3f)), Box(p, {0.0f, -0.32f}, {0.09f, 0.18f}, 0.08f));
+    });
+    Shape(renderer, ICON_SHOP, 96, [](glm::vec2 p) {
+        const float bag = Box(p, {0.0f, -0.25f}, {0.72f, 0.62f}, 0.16f);
+        const glm::vec2 q = p - glm::vec2(0.0f, 0.37f);
+        return Union(bag, std::max(std::abs(glm::length(q) - 0.34f) - 0.1f, -q.y));
+    });
+    Shape(renderer, ICON_NOTE, 96, [](glm::vec2 p) {
+        const glm::vec2 h = p - glm::vec2(-0.3f, -0.55f);
+        const float head = glm::length(glm::vec2(h.x * 0.8f + h.y * 0.35f, h.y * 1.1f - h.x * 0.2f)) - 0.3f;
+        const float stem = Box(p, {-0.04f, 0.12f}, {0.08f, 0.7f}, 0.02f);
+        const float flag = OutsidePolygon(p, {{-0.1f, 0.82f}, {0.12f, 0.82f}, {0.62f, 0.3f}, {0.5f, 0.2f}, {0.04f, 0.5f}});
+        return Union(Union(head, stem), flag);
+    });
+    Shape(renderer, ICON_TROPHY, 96, [](glm::vec2 p) {
+        const glm::vec2 c = p - glm::vec2(0.0f, 0.38f);
+        const float cup = std::max(glm::length(glm::vec2(c.x, std::min(c.y, 0.0f) * 1.3f)) - 0.56f, c.y - 0.38f);
+        const float handles = std::max(std::abs(glm::length(glm::vec2(std::abs(c.x) - 0.52f, c.y - 0.1f)) - 0.22f) - 0.07f,
+                                       -std::abs(c.x) + 0.5f);
+        const float stem = Box(p, {0.0f, -0.38f}, {0.09f, 0.3f}, 0.02f);
+        const float foot = Box(p, {0.0f, -0.76f}, {0.42f, 0.12f}, 0.06f);
+        return Union(Union(cup, handles), Union(stem, foot));
+    });
+}
+
 } // namespace
 
 namespace UiIcons {
@@ -75,6 +217,9 @@ void Register(UiRenderer& renderer)
         return outer <= 0.0f && outer > -0.26f ? -1.0f : 1.0f;
     });
     renderer.SetSprite(ICON_FRAME, frame, frame, pixels.data(), glm::vec4(47.0f));
+
+    RegisterHudAndResults(renderer);
+    RegisterMenu(renderer);
 }
 
 } // namespace UiIcons

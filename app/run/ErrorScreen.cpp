@@ -19,7 +19,7 @@ constexpr Color SKY_BOTTOM{0.78f, 0.38f, 0.58f, 1.0f};    // ... down to the dus
 constexpr Color CORAL{1.0f, 0.45f, 0.42f, 1.0f};
 constexpr Color INK{1.0f, 1.0f, 1.0f, 1.0f};
 
-void Upload(GlTexture& texture, const Image& image)
+void Upload(GlTexture& texture, const PixelImage& image)
 {
     texture.Upload(image.width, image.height, GlTexture::FORMAT::RGBA8, image.rgba.data(), true, false);
 }
@@ -89,7 +89,7 @@ bool ErrorScreen::Init()
     Upload(mDisc, ProceduralImages::Disc(128));
     Upload(mBall, ProceduralImages::Ball(256));
     // The sky as one stretched column: linear filtering makes the gradient smooth, with no bands.
-    Image sky;
+    PixelImage sky;
     sky.width = 2;
     sky.height = 256;
     for (int y = 0; y < sky.height; ++y) {

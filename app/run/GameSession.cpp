@@ -5,35 +5,42 @@
 #include <filesystem>
 #include <mutex>
 #include "app/AppOptions.h"
-#include "app/run/AppViews.h"
-#include "engine/Camera.h"
 #include "engine/Files.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
+#include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/GameEventBus.h"
+#include "engine/ui/ScreenGraph.h"
+#include "engine/ui/View.h"
 #include "game/assets/StreamingAssetLoader.h"
+#include "game/config/CloudServicesManager.h"
 #include "game/config/Config.h"
+#include "game/config/Init.h"
 #include "game/core/GameEvents.h"
 #include "game/data/ProfileMgr.h"
 #include "game/data/ShopMgr.h"
 #include "game/data/SongMgr.h"
 #include "game/data/TextResource.h"
+#include "game/screens/GameEventMgr.h"
+#include "game/screens/MainScreens.h"
+#include "game/screens/ScreenViews.h"
+#include "game/screens/SplashScreen.h"
+#include "game/screens/YouWin.h"
 #include "game/session/GameMgr.h"
-#include "game/world/BackgroundBuilder.h"
 #include "game/world/BackgroundBeat.h"
+#include "game/world/BackgroundBuilder.h"
 #include "game/world/Character.h"
 #include "game/world/ObjectMgr.h"
+#include "game/world/Obstacle.h"
 #include "game/world/RunnerBot.h"
 #include "game/world/WorldBuilder.h"
-#include "game/world/Obstacle.h"
 
 struct GameSession::Parts {
-    ::Scene* scene = nullptr;
     GameMgr* game = nullptr;
     ObjectMgr* objects = nullptr;
     SongMgr* songs = nullptr;
@@ -42,6 +49,9 @@ struct GameSession::Parts {
     BackgroundBeat* background = nullptr;
     AudioSource* audio = nullptr;
     MeshRenderer* ball = nullptr;          // the runner's visible ball
+    MainScreens screens;
+    std::unique_ptr<ScreenViews> views;
+    std::string graph;                     // the screen graph's text, checked before the splash
     std::unique_ptr<RunnerBot> bot;
     std::unique_ptr<ScriptedInput> botInput;
 };
@@ -53,16 +63,6 @@ struct GameSession::LoadProblem {
 };
 
 namespace {
-// The first song the player may play: the catalogue's first unlocked one.
-int FirstUnlocked(const SongMgr& songs)
-{
-    const SongInfoListPtr& list = songs.GetSongs();
-    if (!list) return -1;
-    for (size_t i = 0; i < list->size(); ++i)
-        if ((*list)[i] && !(*list)[i]->Locked) return static_cast<int>(i);
-    return list->empty() ? -1 : 0;
-}
-
 // Where, as the player can find it whatever folder the game was started from.
 std::string Absolute(const std::string& path)
 {
@@ -72,6 +72,16 @@ std::string Absolute(const std::string& path)
 }
 
 bool IsPlayable(const SongInfoPtr& song) { return song && !song->ID.empty() && !song->Path.empty(); }
+
+// The first song the demo plays: the catalogue's first unlocked one.
+int FirstUnlocked(const SongMgr& songs)
+{
+    const SongInfoListPtr& list = songs.GetSongs();
+    if (!list) return -1;
+    for (size_t i = 0; i < list->size(); ++i)
+        if ((*list)[i] && !(*list)[i]->Locked) return static_cast<int>(i);
+    return list->empty() ? -1 : 0;
+}
 
 std::string SongIds(const SongInfoList& list)
 {
@@ -93,48 +103,56 @@ std::string WithoutModule(std::string_view line)
         line.remove_prefix(colon + 2);
     return std::string(line);
 }
-}
+} // namespace
 
 GameSession::GameSession() = default;
 
 GameSession::~GameSession()
 {
     if (mBeatToken) Obstacle::onBeat.Unsubscribe(mBeatToken);
+    if (mEventToken) GameEventBus::RemoveListener(mEventToken);
     if (mLogSink) Log::RemoveSink(mLogSink);
 }
 
-std::optional<GameSession::Failure> GameSession::Build(const AppOptions& options, AppViews& views, const AudioDevice* device)
+std::optional<GameSession::Failure> GameSession::Build(const AppOptions& options, const AudioDevice* device)
 {
+    mOptions = &options;
     mDevice = device;
-    std::optional<Failure> failure = BuildScene(options, views);
-    if (failure && !failure->usage) Log::Error("GameSession: ", failure->Message());   // a usage error has its own line
-    mReady = !failure;
-    return failure;
-}
-
-std::optional<GameSession::Failure> GameSession::BuildScene(const AppOptions& options, AppViews& views)
-{
-    mViews = &views;
     mDemo = options.demo;
     mOnce = options.demo || options.once;
-    mDifficulty = options.difficulty;
-    mLevel = options.level;
+    std::optional<Failure> failure = Check(options);
+    if (failure) {
+        if (!failure->usage) Log::Error("GameSession: ", failure->Message());   // a usage error has its own line
+        return failure;
+    }
+    // A song that does not load says why only in the log: keep its last warning for the player.
+    mLoadProblem = std::make_shared<LoadProblem>();
+    mLogSink = Log::AddSink([problem = mLoadProblem](LogSeverity severity, std::string_view line) {
+        if (severity == LogSeverity::INFO) return;
+        std::lock_guard lock(problem->lock);
+        if (problem->watching) problem->last = line;
+    });
+    mEventToken = GameEventBus::AddListener([this](const GameEvent& event) { OnGameEvent(event); });
+
+    // The demo has no one to watch a splash: its run starts from the main scene at once.
+    if (mDemo) {
+        BuildMain(SceneManager::LoadScene(SplashScreen::MAIN_SCENE));
+        return std::nullopt;
+    }
+    SplashScreen::Build(SceneManager::LoadScene("Splash"), [this](Scene& scene) { BuildMain(scene); });
+    return std::nullopt;
+}
+
+// What the game cannot start without, known before any scene: the catalogue and the profile live in the
+// persistent scene, so the menus find them after the splash.
+std::optional<GameSession::Failure> GameSession::Check(const AppOptions& options)
+{
     const std::string& assets = Paths::AssetsFolder();
     if (!Files::IsDirectory(assets)) return Failure{"The game's resources folder is missing", Absolute(assets)};
     mScene = std::make_unique<Parts>();
-    Config::RemoteDefault = Config::Remote;
-
     Parts& s = *mScene;
-    s.scene = &SceneManager::LoadScene("Main");
-    ::Scene& scene = *s.scene;
 
-    // The runner world: the session's object with the song's source, camera rig, road, runner, spawner.
-    const MainWorld world = WorldBuilder::Build(scene);
-    const BackgroundBuilder::Built backdrop = BackgroundBuilder::Build(scene);
-    s.background = backdrop.beat;
-
-    // Catalogue and profile.
-    GameObject* data = scene.CreateGameObject("Data");
+    GameObject* data = SceneManager::Persistent().CreateGameObject("Data");
     s.songs = data->AddComponent<SongMgr>();
     s.shop = data->AddComponent<ShopMgr>();
     s.profile = data->AddComponent<ProfileMgr>();
@@ -152,28 +170,58 @@ std::optional<GameSession::Failure> GameSession::BuildScene(const AppOptions& op
     if (std::none_of(songs.begin(), songs.end(), IsPlayable))
         return Failure{"The song list has no song that can be played",
                        songsPath + ": every song needs an \"ID\" and a \"Path\""};
+    // The stored profile now, so it is on disk (a first start's included) however soon the game is stopped;
+    // start-up merges it again with the catalogue the remote configuration settles on.
     s.profile->Init();
     // The balls' pictures by position in the ball list, named after each ball, for the life row and the popups.
     if (const BallShopInfoListPtr& balls = s.shop->GetBalls())
         for (const BallShopInfoPtr& ball : *balls) s.shop->BallSprites.push_back("ball_" + ball->ID);
-    if (!options.ballId.empty()) {
-        const BallShopInfoPtr ball = s.shop->GetBall(options.ballId);
-        if (!ball || ball->ID != options.ballId)
-            Log::Warning("GameSession: no ball with the ID '", options.ballId, "' in the ball catalogue; keeping '",
-                         s.profile->BallID(), "'");
-        else if (ball->Locked)
-            Log::Warning("GameSession: the ball '", options.ballId, "' is still locked (win it in the shop first); keeping '",
-                         s.profile->BallID(), "'");
-        else
-            s.profile->SetBallID(options.ballId);
+
+    // The song the command line (or the demo) plays once start-up is complete; else the menu chooses.
+    if (!options.songId.empty()) {
+        mSongIndex = s.songs->GetSongIndexById(options.songId);
+        if (s.songs->GetSong(mSongIndex)->ID != options.songId)
+            return Failure{"--song " + options.songId + ": there is no such song; the songs are " + SongIds(songs), "", true};
+    } else if (options.demo) {
+        mSongIndex = FirstUnlocked(*s.songs);
     }
 
-    // The session controller on the world's session object; its audio source plays the song.
-    if (!world.session || !world.objectMgr || !world.character || !world.camera)
-        return Failure{"The main scene could not be built", "the world has no session object, spawner, runner or main camera"};
+    const std::string graphPath = Absolute(TextResource::PathOf(MainScreens::GRAPH_RESOURCE));
+    std::optional<std::string> graph = MainScreens::LoadGraphText();
+    if (!graph) return Failure{"The screen graph could not be read", graphPath + ": " + Files::WhyUnreadable(graphPath)};
+    std::vector<std::string> problems;
+    if (!ScreenGraph::Parse(*graph, MainScreens::ViewNames(), MainScreens::EventNames(), &problems)) {
+        std::string text;
+        for (size_t i = 0; i < problems.size(); ++i) text += (i ? "; " : "") + problems[i];
+        return Failure{"The screen graph cannot be used", graphPath + ": " + text};
+    }
+    s.graph = std::move(*graph);
+    return std::nullopt;
+}
+
+void GameSession::BuildMain(Scene& scene)
+{
+    Parts& s = *mScene;
+    Config::RemoteDefault = Config::Remote;
+
+    // The runner world: the session's object with the song's source, camera rig, road, runner, spawner.
+    const MainWorld world = WorldBuilder::Build(scene);
+    const BackgroundBuilder::Built backdrop = BackgroundBuilder::Build(scene);
+    s.background = backdrop.beat;
+    // Every run of the demo starts from the random state the world was built with, whatever the screens drew
+    // before it: one seed, one result.
+    mRunRandom = Random::GetState();
+    mBeatToken = Obstacle::onBeat.Subscribe([this](Obstacle& obstacle) { OnBeat(obstacle); });
+
     s.audio = world.mainAudio;
-    s.game = world.session->GetComponent<GameMgr>();
-    if (!s.game) s.game = world.session->AddComponent<GameMgr>();
+    s.game = world.session ? world.session->GetComponent<GameMgr>() : nullptr;
+    if (world.session && !s.game) s.game = world.session->AddComponent<GameMgr>();
+    if (!s.game || !world.objectMgr || !world.character || !world.camera) {
+        mFailure = Failure{"The main scene could not be built", "the world has no session object, spawner, runner or main camera"};
+        Log::Error("GameSession: ", mFailure->Message());
+        mOver = true;
+        return;
+    }
     s.objects = world.objectMgr;
     if (world.character->CharacterModel) s.ball = world.character->CharacterModel->GetComponent<MeshRenderer>();
     s.game->MainCamera = world.camera;
@@ -185,62 +233,123 @@ std::optional<GameSession::Failure> GameSession::BuildScene(const AppOptions& op
     s.game->ShopMgr = s.shop;
     s.game->ProfileMgr = s.profile;
     s.game->MainAudio = s.audio;
-    if (s.objects) s.objects->MainAudio = s.audio;
-    s.game->SetViews(&views);
+    s.objects->MainAudio = s.audio;
     // A difficulty from the command line is this run of the game's choice: the catalogue and the profile keep theirs.
-    if (mDifficulty >= 0) s.game->SetDifficultyOverride(static_cast<Difficulty>(mDifficulty));
+    if (mOptions->difficulty >= 0) s.game->SetDifficultyOverride(static_cast<Difficulty>(mOptions->difficulty));
     StreamingAssetLoader::Instance();
-    if (options.demo) {
-        const RunnerBot::MODE mode = RunnerBot::ParseMode(options.bot).value_or(RunnerBot::MODE::PERFECT);
-        s.bot = std::make_unique<RunnerBot>(mode, options.seed);
+
+    std::string why;
+    std::optional<MainScreens> screens = MainScreens::Build(scene, s.graph, s.songs, s.profile, s.shop, &why);
+    if (!screens) {        // checked before the splash; only a builder's own fault lands here
+        mFailure = Failure{"The screens could not be built", why};
+        mOver = true;
+        return;
+    }
+    s.screens = *screens;
+    s.views = std::make_unique<ScreenViews>(s.screens);
+    s.game->SetViews(s.views.get());
+    if (mDemo) s.screens.Init->Delay = 0.0f;     // game time stands still outside the demo's run
+    if (mDemo) {
+        const RunnerBot::MODE mode = RunnerBot::ParseMode(mOptions->bot).value_or(RunnerBot::MODE::PERFECT);
+        s.bot = std::make_unique<RunnerBot>(mode, mOptions->seed);
         s.botInput = std::make_unique<ScriptedInput>();
         s.bot->Attach(*s.botInput);
     }
-
-    // The song: the one asked for, else the first unlocked one.
-    mSongIndex = options.songId.empty() ? FirstUnlocked(*s.songs) : s.songs->GetSongIndexById(options.songId);
-    if (!options.songId.empty() && s.songs->GetSong(mSongIndex)->ID != options.songId)
-        return Failure{"--song " + options.songId + ": there is no such song; the songs are " + SongIds(songs), "", true};
-
-    // A song that does not load says why only in the log: keep its last warning for the player.
-    mLoadProblem = std::make_shared<LoadProblem>();
-    mLogSink = Log::AddSink([problem = mLoadProblem](LogSeverity severity, std::string_view line) {
-        if (severity == LogSeverity::INFO) return;
-        std::lock_guard lock(problem->lock);
-        if (problem->watching) problem->last = line;
-    });
-    mBeatToken = Obstacle::onBeat.Subscribe([this](Obstacle& obstacle) { OnBeat(obstacle); });
-    StartSong();
-    return std::nullopt;
+    // The cloud's start-up: the dependency check and the remote configuration's fetch, which Init waits for.
+    CloudServicesManager::Instance()->Init();
+    mReady = true;
 }
 
-InputSource* GameSession::GetBotInput() const { return mReady ? mScene->botInput.get() : nullptr; }
+InputSource* GameSession::GetBotInput() const { return mScene ? mScene->botInput.get() : nullptr; }
 
-void GameSession::StartSong()
+void GameSession::OnGameEvent(const GameEvent& event)
+{
+    if (!mReady) return;
+    Parts& s = *mScene;
+    const GameEventKey key = event.key;
+    if (key == GameEvents::INIT_COMPLETED && !mStartUpSeen) {
+        mStartUpSeen = true;
+        OnStartUpComplete();
+    } else if (key == GameEvents::SELECT_SONG || key == GameEvents::NEXT_SONG || key == GameEvents::RETRY ||
+               key == GameEvents::RELOAD) {
+        // The song's sky and the ball's skin go with the run, once the listener (which may change the song) has
+        // set it up: after the frame's logic.
+        mRunAsked = true;
+        mResultShown = false;
+        mPreparePending = true;
+    } else if (key == GameEvents::YOU_LOSE && s.bot) {
+        s.game->NoThanks();          // the bot declines the continue offer
+    } else if (key == GameEvents::CHECK_REWARD) {
+        s.game->NoThanks();          // no ball reward yet: on to the result
+    } else if (key == GameEvents::YOU_WIN) {
+        OnRunEnded();
+    } else if (key == GameEvents::HOME || key == GameEvents::HOME_FINISH || key == GameEvents::HOME_LOADING) {
+        mRunAsked = false;
+    }
+}
+
+void GameSession::OnStartUpComplete()
 {
     Parts& s = *mScene;
-    const SongInfoPtr song = s.songs->GetSong(mSongIndex);
+    // --ball: the profile is loaded now.
+    const std::string& ballId = mOptions->ballId;
+    if (!ballId.empty()) {
+        const BallShopInfoPtr ball = s.shop->GetBall(ballId);
+        if (!ball || ball->ID != ballId)
+            Log::Warning("GameSession: no ball with the ID '", ballId, "' in the ball catalogue; keeping '",
+                         s.profile->BallID(), "'");
+        else if (ball->Locked)
+            Log::Warning("GameSession: the ball '", ballId, "' is still locked (win it in the shop first); keeping '",
+                         s.profile->BallID(), "'");
+        else
+            s.profile->SetBallID(ballId);
+    }
+    if (mSongIndex < 0) return;          // the menu leads on (and on the first launch, plays the first song)
+    // The command line chose the song: the menu's first-launch start does not choose another.
+    if (s.profile->FirstLaunch()) s.profile->SetFirstLaunch(false);
+    mSongPicked = true;
+}
+
+void GameSession::SelectSong(int index, const char* location)
+{
+    Parts& s = *mScene;
+    if (mDemo) Random::SetState(mRunRandom);
+    s.game->SetSongIndex(index);
+    GameEventMgr::SendEventWithLocation(GameEvents::SELECT_SONG, location);
+}
+
+void GameSession::PrepareRun()
+{
+    Parts& s = *mScene;
+    mPreparePending = false;
+    const SongInfoPtr song = s.songs->GetSong(s.game->GetSongIndex());
     if (s.background && song) s.background->ShowForSong(song->Background);
     ApplyBallSkin();
-    mRunEnded = false;
-    mResultTime = 0.0f;
-    mViews->ClearRun();
+    // The session unlocked the features of the profile's level; features are only ever added, so a higher level
+    // asked for on the command line adds the rest without touching the profile.
+    if (mOptions->level >= 0) s.objects->UpdateFeatures(mOptions->level);
     mResult = {};
     mResult.song = song ? song->ID : std::string();
     mResult.difficulty = song ? static_cast<int>(s.game->GetRunDifficulty(*song)) : 0;
     mSyncCount = 0;
     mSyncSum = 0.0;
-    {
-        std::lock_guard lock(mLoadProblem->lock);
-        mLoadProblem->watching = true;
-        mLoadProblem->last.clear();
-    }
-    s.game->SetSongIndex(mSongIndex);
-    s.game->SetSongLocation("app");
-    s.game->Init();
-    // The session unlocked the features of the profile's level; features are only ever added, so a higher level
-    // asked for on the command line adds the rest without touching the profile.
-    if (mLevel >= 0) s.objects->UpdateFeatures(mLevel);
+    std::lock_guard lock(mLoadProblem->lock);
+    mLoadProblem->watching = true;
+    mLoadProblem->last.clear();
+}
+
+void GameSession::OnRunEnded()
+{
+    if (!mRunAsked) return;
+    Parts& s = *mScene;
+    mRunAsked = false;
+    mRunJustEnded = true;
+    mResult.won = s.game->GetLife() > 0;
+    mResult.score = s.game->GetScore();
+    mResult.diamonds = s.game->GetDiamondReward();
+    mResult.livesLeft = s.game->GetLife();
+    mResult.notes = s.objects->GetNoteTotal();
+    mResult.syncMsMean = mSyncCount ? mSyncSum / mSyncCount : 0.0;
 }
 
 void GameSession::OnBeat(Obstacle& obstacle)
@@ -255,35 +364,36 @@ void GameSession::OnBeat(Obstacle& obstacle)
     ++mSyncCount;
 }
 
-void GameSession::AfterFrame(float unscaledDeltaTime)
+void GameSession::AfterFrame()
 {
     if (!mReady || mOver) return;
     Parts& s = *mScene;
-    if (!IsLoading()) ++mResult.frames;       // the loading's frames depend on the worker, not on the game
-    mResult.maxCombo = std::max(mResult.maxCombo, s.game->GetCombo());
-    OnEvents();
+    if (mSongPicked) {
+        mSongPicked = false;
+        SelectSong(mSongIndex, mDemo ? "Demo" : "Command Line");
+    }
+    if (mPreparePending) PrepareRun();
+    if (mRunAsked || mRunJustEnded) {
+        if (!IsLoading()) ++mResult.frames;   // the loading's frames depend on the worker, not on the game
+        mResult.maxCombo = std::max(mResult.maxCombo, s.game->GetCombo());
+    }
+    mRunJustEnded = false;
+    if (!mRunAsked) {
+        // The result view shows from the frame the run ended: the demo's (and --once's) end.
+        if (!mResultShown && mResult.frames > 0 && s.screens.YouWin &&
+            View::IsObjectShown(s.screens.YouWin->GetGameObject())) {
+            mResultShown = true;
+            if (mOnce) mOver = true;
+        }
+        return;
+    }
     const GameMgr::STATE state = s.game->GetState();
     if (state == GameMgr::STATE::INGAME_TOUCH_TO_PLAY) {
-        mFailedInARow = 0;
         std::lock_guard lock(mLoadProblem->lock);
         mLoadProblem->watching = false;
     }
-    if (state == GameMgr::STATE::INGAME_LOAD_FAIL && !mRunEnded) OnLoadFailed();
-    if (mOver || !mRunEnded) return;
-    mResultTime += unscaledDeltaTime;
-    if (mOnce) {
-        mOver = true;
-        return;
-    }
-    if (mResultTime >= NEXT_SONG_DELAY) {
-        const SongInfoPtr next = s.songs->GetNextSong(mSongIndex);
-        mSongIndex = next ? s.songs->GetSongIndexById(next->ID) : 0;
-        StartSong();
-    }
-}
-
-void GameSession::OnLoadFailed()
-{
+    if (state != GameMgr::STATE::INGAME_LOAD_FAIL || !mOnce) return;
+    // One run asked for, and its song did not load: that is the end, with the reason from the log.
     std::string reason;
     {
         std::lock_guard lock(mLoadProblem->lock);
@@ -291,42 +401,11 @@ void GameSession::OnLoadFailed()
         mLoadProblem->watching = false;
     }
     Log::Error("GameSession: the song '", mResult.song, "' did not load");
-    mRunEnded = true;
-    ++mFailedInARow;
-    const size_t songCount = mScene->songs->GetSongs()->size();
-    // The window moves on to the next song; it gives up once every song had its turn and none loaded.
-    if (!mOnce && static_cast<size_t>(mFailedInARow) < songCount) return;
-    const SongInfoPtr song = mScene->songs->GetSong(mSongIndex);
+    const SongInfoPtr song = s.songs->GetSong(s.game->GetSongIndex());
     const std::string name = "\"" + (song && !song->Name.empty() ? song->Name : mResult.song) + "\"";
     if (reason.empty()) reason = "the log says more";
-    if (mOnce || songCount == 1)
-        mFailure = Failure{"The song " + name + " could not be loaded", reason};
-    else
-        mFailure = Failure{"None of the " + std::to_string(songCount) + " songs could be loaded", "the last, " + name + ": " + reason};
+    mFailure = Failure{"The song " + name + " could not be loaded", reason};
     mOver = true;
-}
-
-void GameSession::OnEvents()
-{
-    Parts& s = *mScene;
-    mViews->TakeEvents(mEvents);
-    for (const GameEventKey event : mEvents) {
-        if (event == GameEvents::SELECT_SONG) {
-            s.game->Init();
-        } else if (event == GameEvents::YOU_WIN && !mRunEnded) {
-            // The result view: the run is over, won or lost.
-            mRunEnded = true;
-            mResult.won = s.game->GetLife() > 0;
-            mResult.score = s.game->GetScore();
-            mResult.diamonds = s.game->GetDiamondReward();
-            mResult.livesLeft = s.game->GetLife();
-            mResult.notes = s.objects->GetNoteTotal();
-            mResult.syncMsMean = mSyncCount ? mSyncSum / mSyncCount : 0.0;
-        } else if (event == GameEvents::YOU_LOSE || event == GameEvents::CHECK_REWARD) {
-            s.game->NoThanks();       // no continue video and no ball reward without the screens
-        }
-        GameEventBus::Send(event);
-    }
 }
 
 bool GameSession::IsLoading() const
@@ -335,6 +414,8 @@ bool GameSession::IsLoading() const
     const GameMgr::STATE state = mScene->game->GetState();
     return state == GameMgr::STATE::INGAME_INIT_OBJECT || state == GameMgr::STATE::INGAME_LOAD_DATA;
 }
+
+bool GameSession::IsRunClockOn() const { return mReady && mRunAsked && !IsLoading(); }
 
 float GameSession::SongTime() const
 {
@@ -357,4 +438,3 @@ void GameSession::ApplyBallSkin()
     s.ball->MeshData = BallLooks::MakeMesh(*mBallLook, radius);
     mSkinStyle = mBallLook->Style;
 }
-

@@ -1,34 +1,27 @@
-// GameSession — the app's run of the game until the screens exist: builds the main scene (the runner world, the
-// background, the session controller, the catalogue and the profile), starts the chosen song, moves on to the
-// next one after each run, and in the demo stops after one run and keeps its result.
+// GameSession — the app's run of the game: the splash scene first, which lets in the main scene (the runner world,
+// the background, the session controller, the catalogue and the profile, and every screen on the main canvas,
+// ScreenViews as the session's views); the start-up view then runs Init, and the screens lead from there.
 //
-// The session controller sends its game events to AppViews; this class plays the listener's part for the few
-// that lead somewhere without a menu ("select_song" starts the run, "you_win" ends it).
+// The app steps in only where a player would, or where no screen exists yet: the demo's bot (and --song) picks
+// the song once start-up is complete, the demo's bot declines the continue offer, and the ball reward, still to
+// come, is passed by. In the demo (and with --once) the session is over when the result view shows.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
-#include <vector>
-#include "engine/Color.h"
-#include "engine/ui/GameEventKey.h"
 #include "game/data/BallLooks.h"
 
 struct AppOptions;
-class AppViews;
 class AudioDevice;
-class BackgroundBeat;
-class GameMgr;
 class InputSource;
 class Obstacle;
-class ObjectMgr;
 class Scene;
-class Transform;
+struct GameEvent;
 
 class GameSession {
 public:
-    static constexpr float NEXT_SONG_DELAY = 3.0f;    // seconds the result stays before the next song starts
-
     struct Result {
         std::string song;
         int difficulty = 0;
@@ -56,57 +49,63 @@ public:
     GameSession();
     ~GameSession();
 
-    // Builds the scene and starts the first song; nothing when it runs, else why not (also logged). It needs no
-    // window, so the app asks before it opens one.
-    std::optional<Failure> Build(const AppOptions& options, AppViews& views, const AudioDevice* device);
+    // Checks what the game needs (the resources, the song list, the screen graph) and builds the first scene:
+    // the splash, or in the demo the main scene at once; nothing when it runs, else why not (also logged). It
+    // needs no window, so the app asks before it opens one.
+    std::optional<Failure> Build(const AppOptions& options, const AudioDevice* device);
     // The bot's input in the demo, or null: the app feeds it to the engine instead of SDL's.
     InputSource* GetBotInput() const;
-    // After the frame's scene passes: reacts to the session's events, counts the demo.
-    void AfterFrame(float unscaledDeltaTime);
+    // After the frame's scene passes: the app's few steps in the screen flow, the demo's count.
+    void AfterFrame();
     bool IsOver() const { return mOver; }
-    // Set when the session ended because a song did not load (the demo's or a --once run's only song, or every
-    // song of the list in turn): the run has no result.
+    // Set when the session ended because the demo's or a --once run's song did not load: there is no result.
     const std::optional<Failure>& GetFailure() const { return mFailure; }
     const Result& GetResult() const { return mResult; }
     // Seconds of the song clock (negative before the first note's lead-in), or -1 when no run plays.
     float SongTime() const;
-    // The session is setting up a run or waiting for its song and notes (a worker loads them).
-    bool IsLoading() const;
-    // The selected ball's look (the profile's ball in the ball catalogue): the runner wears it, the HUD's life
-    // icons show it.
+    // A run was asked for and its song and notes are in: the demo's game time runs only then.
+    bool IsRunClockOn() const;
+    // The selected ball's look (the profile's ball in the ball catalogue): the runner wears it.
     const BallLook& GetBallLook() const { return *mBallLook; }
 
 private:
-    std::optional<Failure> BuildScene(const AppOptions& options, AppViews& views);
-    void StartSong();
-    void OnLoadFailed();
+    struct Parts;
+    struct LoadProblem;
+
+    std::optional<Failure> Check(const AppOptions& options);
+    void BuildMain(Scene& scene);
+    void OnGameEvent(const GameEvent& event);
+    void OnStartUpComplete();
+    void SelectSong(int index, const char* location);
+    void PrepareRun();
+    void OnRunEnded();
+    bool IsLoading() const;
     void ApplyBallSkin();
     void OnBeat(Obstacle& obstacle);
-    void OnEvents();
 
-    struct Parts;
     std::unique_ptr<Parts> mScene;
-    AppViews* mViews = nullptr;
+    const AppOptions* mOptions = nullptr;
     const AudioDevice* mDevice = nullptr;
     bool mDemo = false;
     bool mOnce = false;
-    bool mReady = false;              // built: the frame's hooks may reach the scene's parts
+    bool mReady = false;              // the main scene is built: the frame's hooks may reach its parts
     bool mOver = false;
-    bool mRunEnded = false;
-    float mResultTime = 0.0f;
-    int mSongIndex = 0;
-    int mDifficulty = -1;
-    int mLevel = -1;
-    int mBeatToken = 0;
+    bool mStartUpSeen = false;        // "init_completed" arrived
+    bool mSongPicked = false;         // the app chose the song (demo, --song) once start-up was complete
+    bool mRunAsked = false;           // a run was selected and has not ended
+    bool mPreparePending = false;     // a run was set up this frame: its sky and skin follow
+    bool mRunJustEnded = false;       // the run ended in this frame, which it still counts
+    bool mResultShown = false;
+    int mSongIndex = -1;              // --song's index, or -1 for the menu's choice
+    std::mt19937 mRunRandom;          // the random state the world was built with: the demo's runs start from it
     const BallLook* mBallLook = &BallLooks::ForStyle(0);
     int mSkinStyle = -1;              // the style the runner's mesh was last made for
     int mSyncCount = 0;
     double mSyncSum = 0.0;
-    int mFailedInARow = 0;            // songs that did not load since the last one that did
     std::optional<Failure> mFailure;
     int mLogSink = 0;
-    struct LoadProblem;
+    int mBeatToken = 0;
+    int mEventToken = 0;
     std::shared_ptr<LoadProblem> mLoadProblem;   // the last warning logged while a song loads
     Result mResult;
-    std::vector<GameEventKey> mEvents;
 };

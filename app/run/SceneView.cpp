@@ -61,7 +61,7 @@ float HorizonY(const Camera& camera)
 }
 
 // The simple backdrop's pictures: evening skies over rolling hills, one palette per index.
-Image MakePicture(int index)
+PixelImage MakePicture(int index)
 {
     static const glm::vec3 PALETTES[][3] = {
         {{0.98f, 0.62f, 0.45f}, {0.40f, 0.22f, 0.55f}, {0.30f, 0.55f, 0.40f}},
@@ -72,7 +72,7 @@ Image MakePicture(int index)
         {{1.00f, 0.90f, 0.60f}, {0.40f, 0.70f, 0.95f}, {0.45f, 0.75f, 0.30f}},
     };
     const auto& p = PALETTES[std::clamp(index, 0, 5)];
-    Image image;
+    PixelImage image;
     image.width = 256;
     image.height = 512;
     image.rgba.resize(static_cast<size_t>(image.width) * image.height * 4);
@@ -119,7 +119,7 @@ const GlTexture* SceneView::Picture(const std::string& name)
     if (it != mPictures.end()) return it->second.get();
     int index = 0;
     if (name.rfind("Backdrop", 0) == 0) index = std::atoi(name.c_str() + 8);
-    const Image image = MakePicture(index);
+    const PixelImage image = MakePicture(index);
     auto texture = std::make_unique<GlTexture>();
     texture->Upload(image.width, image.height, GlTexture::FORMAT::RGBA8, image.rgba.data(), true, false);
     return mPictures.emplace(name, std::move(texture)).first->second.get();

@@ -7,5 +7,21 @@ enum ICON : int {
     ICON_PLAY,            // a right-pointing triangle
     ICON_STAR,            // a five-point star
     ICON_FRAME,           // a white rounded frame with a hollow middle, for nine-slice ribbons
+    // hud and results
+    ICON_PAUSE,           // two upright bars
+    ICON_HOME,            // a house
+    ICON_RETRY,           // a circular arrow
+    ICON_NEXT,            // a double chevron pointing right
+    ICON_SHARE,           // three linked dots
+    ICON_VIDEO,           // a play triangle in a rounded screen
+    ICON_HAND,            // a pointing hand: the touch-to-play hint
+    ICON_BALL,            // ICON_BALL + a ball style (BallLooks): the ball in its colours, shaded, not tinted
+    ICON_BALL_LAST = ICON_BALL + 14,
+    // menu
+    ICON_SPINNER,         // an open ring, turned while something loads
+    ICON_LOCK,            // a padlock
+    ICON_SHOP,            // a shopping bag with a handle
+    ICON_NOTE,            // a music note (a quaver)
+    ICON_TROPHY,          // a cup on a foot, for challenges
     ICON_COUNT            // new icons go above this line and get a shape in app/render/UiIcons.cpp
 };

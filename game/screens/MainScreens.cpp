@@ -10,10 +10,15 @@
 #include "game/core/GameEvents.h"
 #include "game/data/TextResource.h"
 #include "game/screens/GameEventMgr.h"
+#include "game/screens/Ingame.h"
 #include "game/screens/Loading.h"
+#include "game/screens/MainMenu.h"
+#include "game/screens/PopupGiveUp.h"
 #include "game/screens/PopupLoading.h"
-#include "game/screens/StandInViews.h"
+#include "game/screens/PopupTutorial.h"
 #include "game/screens/StartupView.h"
+#include "game/screens/YouLose.h"
+#include "game/screens/YouWin.h"
 
 const std::vector<std::string>& MainScreens::ViewNames()
 {
@@ -31,7 +36,7 @@ std::vector<std::string> MainScreens::EventNames()
 std::optional<std::string> MainScreens::LoadGraphText() { return TextResource::Load(GRAPH_RESOURCE); }
 
 std::optional<MainScreens> MainScreens::Build(Scene& scene, std::string_view graphJson, ::SongMgr* songs,
-                                              ::ProfileMgr* profile, std::string* why)
+                                              ::ProfileMgr* profile, ::ShopMgr* shop, std::string* why)
 {
     std::vector<std::string> problems;
     std::optional<ScreenGraphData> graph = ScreenGraph::Parse(graphJson, ViewNames(), EventNames(), &problems);
@@ -57,6 +62,7 @@ std::optional<MainScreens> MainScreens::Build(Scene& scene, std::string_view gra
     s.Init = StartupView::Build(root);
     s.MainMenu->SongMgr = songs;
     s.MainMenu->ProfileMgr = profile;
+    s.Ingame->ShopMgr = shop;
     s.Init->SongMgr = songs;
     s.Init->ProfileMgr = profile;
 
@@ -65,6 +71,9 @@ std::optional<MainScreens> MainScreens::Build(Scene& scene, std::string_view gra
     s.Popups = popupRoot->GetGameObject().AddComponent<PopupDatabase>();
     PopupLoading::Register(*s.Popups);
     PopupGiveUp::Register(*s.Popups);
+    PopupTutorial::Register(*s.Popups);
+    s.Ingame->Popups = s.Popups;
+    s.YouWin->Popups = s.Popups;
 
     s.Graph = s.MainCanvas->GetGameObject().AddComponent<ScreenGraph>();
     s.Init->MainGraph = &s.MainCanvas->GetGameObject();

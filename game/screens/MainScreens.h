@@ -18,6 +18,7 @@ class PopupDatabase;
 class ProfileMgr;
 class Scene;
 class ScreenGraph;
+class ShopMgr;
 class SongMgr;
 class YouLose;
 class YouWin;
@@ -41,9 +42,9 @@ struct MainScreens {
     static std::vector<std::string> EventNames();
 
     // Builds the canvas in `scene` with the graph `graphJson`; nothing (and `why`, also logged) when the graph
-    // cannot be used. The scene's catalogue and profile reach the views that read them.
+    // cannot be used. The scene's catalogue, profile and ball shop reach the views that read them.
     static std::optional<MainScreens> Build(Scene& scene, std::string_view graphJson, ::SongMgr* songs,
-                                            ::ProfileMgr* profile, std::string* why = nullptr);
+                                            ::ProfileMgr* profile, ::ShopMgr* shop, std::string* why = nullptr);
     // The packaged graph's text, or nothing (logged).
     static std::optional<std::string> LoadGraphText();
 };

@@ -8,7 +8,10 @@
 #include "game/screens/GameEventMgr.h"
 #include "game/screens/Loading.h"
 #include "game/screens/MainScreens.h"
-#include "game/screens/StandInViews.h"
+#include "game/screens/Ingame.h"
+#include "game/screens/MainMenu.h"
+#include "game/screens/YouLose.h"
+#include "game/screens/YouWin.h"
 
 void ScreenViews::SendGameEvent(GameEventKey key) { GameEventMgr::SendEvent(key); }
 

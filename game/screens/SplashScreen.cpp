@@ -1,7 +1,22 @@
 #include "game/screens/SplashScreen.h"
 
+#include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "engine/ui/Canvas.h"
+#include "game/screens/StartupView.h"
+
+SplashScreen* SplashScreen::Build(Scene& scene, std::function<void(Scene&)> buildMainScene)
+{
+    Canvas* canvas = Canvas::Create(scene, "SplashCanvas");
+    RectTransform* root = Canvas::CreateNode("Splash", canvas->GetTransform());
+    root->Stretch();
+    StartupView::BuildPicture(*root);
+
+    SplashScreen* splash = root->GetGameObject().AddComponent<SplashScreen>();
+    splash->BuildMainScene = std::move(buildMainScene);
+    return splash;
+}
 
 void SplashScreen::Start()
 {

@@ -1,5 +1,7 @@
 // SplashScreen — the first scene's component: starts loading the main scene with its activation held back and
 // lets it in no sooner than MIN_TIME seconds after start and no sooner than it has loaded.
+//
+// Names: "Splash" (the view on the canvas "SplashCanvas"), "Title", "Tagline", "LoadingIcon".
 #pragma once
 #include <functional>
 #include <memory>
@@ -17,6 +19,10 @@ public:
 
     // Scene field: builds the main scene when it is activated.
     std::function<void(Scene&)> BuildMainScene;
+
+    // The splash in `scene`: its canvas (the game's name over the sky, a waiting wheel) and this component,
+    // which lets in the main scene that `buildMainScene` makes. Headless, like every screen's builder.
+    static SplashScreen* Build(Scene& scene, std::function<void(Scene&)> buildMainScene);
 
     void Start() override;
     void Update() override;

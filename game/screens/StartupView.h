@@ -6,8 +6,12 @@
 #pragma once
 
 class Init;
+class RectTransform;
 class Transform;
 
 namespace StartupView {
+// The title over the sky with the wheel, filling `root`: the splash shows the same picture, so the hand-over to
+// the main scene does not jump.
+void BuildPicture(RectTransform& root);
 Init* Build(Transform& canvasRoot);          // the view starts active: the graph's first view
 }

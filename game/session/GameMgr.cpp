@@ -680,6 +680,18 @@ void GameMgr::ImportSong()
     else mAds->ShowRewardVideoForImportSong();
 }
 
+void GameMgr::UnlockSongByDiamond(const SongInfo& songInfo, std::string_view location)
+{
+    if (!SongMgr) return;
+    const int index = ::ProfileMgr::FindSongIndex(*SongMgr->GetSongs(), songInfo.ID);
+    if (index >= 0) mViews->MainMenuUnLockSong(index, location);
+}
+
+void GameMgr::ShowRewardVideoForUnlock(const SongInfoPtr& songInfo, std::string_view location)
+{
+    if (songInfo) mAds->ShowRewardVideoForUnlock(songInfo, location);
+}
+
 void GameMgr::Share()
 {
     mTracking->TrackingButtonClick("Share at Result");

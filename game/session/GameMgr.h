@@ -92,6 +92,10 @@ public:
     void OpenGameSetting();
     void ImportSong();
     void Share();
+    // A locked song paid for with diamonds (the cell has taken them): the menu unlocks and starts it.
+    void UnlockSongByDiamond(const SongInfo& songInfo, std::string_view location);
+    // A locked song offered for a rewarded video: a watched video unlocks and starts it, nothing else does.
+    void ShowRewardVideoForUnlock(const SongInfoPtr& songInfo, std::string_view location);
 
     // [SECTION] Run objects (subscribed in Start)
     void OnBeat(Obstacle& obstacle);
@@ -127,9 +131,12 @@ public:
     void SetAds(IAdPacing* ads);
     void SetChallenges(IChallenges* challenges);
     void SetTracking(ISessionTracking* tracking);
-    // What the game-event listener reports and stops on the session's behalf (funnel steps, the challenge).
-    ISessionTracking& GetTracking() const { return *mTracking; }
+    // The seams as the screens reach them: events through the views; the HUD, the result screens and the menu
+    // report clicks and ask for videos.
+    IGameViews& GetViews() const { return *mViews; }
+    IAdPacing& GetAds() const { return *mAds; }
     IChallenges& GetChallenges() const { return *mChallenges; }
+    ISessionTracking& GetTracking() const { return *mTracking; }
 
     // [SECTION] Scene fields
     Camera* MainCamera = nullptr;

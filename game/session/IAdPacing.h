@@ -2,6 +2,8 @@
 // video can be offered, whether an interstitial is due, whether a ball can still be won. The ads implement it;
 // until they exist no video is ever available, no interstitial shows and no ball is offered.
 #pragma once
+#include <string_view>
+#include "game/data/SongInfo.h"
 
 class IAdPacing {
 public:
@@ -17,4 +19,6 @@ public:
     virtual bool IsBallAvailableForUnlock() const { return false; }
     virtual void IncreaseDeadCountAds() {}             // a lost run
     virtual void ShowRewardVideoForImportSong() {}
+    // A watched video unlocks the song and starts it from `location`; until the ads exist there is no video.
+    virtual void ShowRewardVideoForUnlock(const SongInfoPtr& /*song*/, std::string_view /*location*/) {}
 };

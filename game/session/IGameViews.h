@@ -53,6 +53,7 @@ public:
     virtual void MainMenuRefreshSongProgressInfo(int /*index*/) {}
     virtual void MainMenuCreateSongList(const SongInfoListPtr& /*songs*/) {}
     virtual void MainMenuDeleteSong() {}
+    virtual void MainMenuUnLockSong(int /*index*/, std::string_view /*location*/) {}   // unlocks and starts it
     virtual void ShopCreateItems(const BallShopInfoListPtr& /*balls*/) {}   // the grid, one cell per ball
     virtual bool IsShopActive() const { return false; }
     virtual bool IsMainMenuActive() const { return false; }

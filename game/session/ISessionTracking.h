@@ -19,4 +19,5 @@ public:
     virtual void TrackingButtonBack(std::string_view /*screen*/) {}
     virtual void AddPlayTimePass(float /*seconds*/) {}
     virtual void Track1st(std::string_view /*step*/) {}                       // e.g. "loading_reload"
+    virtual void AddScreen(std::string_view /*screen*/) {}                    // a view was shown, e.g. "Ingame"
 };

@@ -17,10 +17,11 @@ py=/usr/bin/python3
 # An assets folder of our own: the shipped ball list, the one song's files, and the song list a case writes.
 song_entry=$("$py" -c 'import json,sys; print(json.dumps([s for s in json.load(open(sys.argv[1]))["List"] if s["ID"] == sys.argv[2]][0]))' \
     "$assets/Songs.json" "$song")
-make_assets() {   # NAME SONGS_JSON [no-mp3 | bad-chart]
+make_assets() {   # NAME SONGS_JSON [no-mp3 | bad-chart | no-graph]
     local dir="$work/assets-$1"
     mkdir -p "$dir/Audios"
     cp "$assets/BallShop.json" "$dir/"
+    [ "${3:-}" = no-graph ] || cp "$assets/ScreenGraph.json" "$dir/"
     cp "$assets/Audios/$song.bin" "$dir/Audios/"
     [ "${3:-}" = bad-chart ] && head -c 1000 /dev/urandom >"$dir/Audios/$song.bin"
     [ "${3:-}" = no-mp3 ] || cp "$assets/Audios/$song.mp3" "$dir/Audios/"
@@ -60,6 +61,7 @@ demo_case "no resources folder"  "$work/nowhere"                                
 demo_case "empty list, --song"   "$(make_assets empty '{"List":[]}')"           "--song $song" 1 "has no songs"
 demo_case "empty list"           "$(make_assets empty2 '{"List":[]}')"          "" 1 "has no songs"
 demo_case "no playable song"     "$(make_assets noid '{"List":[{"Name":"x"}]}')" "" 1 "no song that can be played"
+demo_case "no screen graph"      "$(make_assets nograph "$one_song" no-graph)"  "" 1 "ScreenGraph.json: there is no such file"
 demo_case "unknown --song"       "$(make_assets unknown "$one_song")"            "--song nosuch" 2 "the songs are $song"
 demo_case "missing MP3"          "$(make_assets nomp3 "$one_song" no-mp3)"       "" 1 "$song.mp3"
 demo_case "bad chart"            "$(make_assets badbin "$one_song" bad-chart)"  "" 1 "$song.bin"

@@ -1,6 +1,9 @@
 // ui_gallery — every UI component on one sample screen (a song list, HUD pieces, pill buttons, a popup over a
 // dimmed menu), drawn headless through the offscreen window and written as PNGs at phone size and at the full
-// 1080 x 1920 reference: ui_gallery <output folder>.
+// 1080 x 1920 reference: ui_gallery <output folder> [--menu]. With --main-menu it draws the real main menu
+// instead, built by its own builder over the shipped catalogue (resources/Songs.json); the screen modes build the
+// game's real HUD and result views with sample values: --hud, --tutorial, --pause, --continue, --result,
+// --result3 (each writes ui_gallery_<mode>_<size>.png).
 #include <cmath>
 #include <cctype>
 #include <cstdio>
@@ -14,8 +17,21 @@
 #include "app/render/UiIcons.h"
 #include "app/render/UiRenderer.h"
 #include "engine/Engine.h"
+#include "engine/Files.h"
+#include "engine/SettingsStore.h"
+#include "game/data/ProfileMgr.h"
+#include "game/data/ShopMgr.h"
+#include "game/data/SongMgr.h"
 #include "game/screens/Icons.h"
+#include "game/screens/Ingame.h"
+#include "game/screens/MainMenu.h"
+#include "game/screens/PopupGiveUp.h"
+#include "game/screens/PopupTutorial.h"
 #include "game/screens/ScreenKit.h"
+#include "game/screens/SelectSong.h"
+#include "game/screens/YouLose.h"
+#include "game/screens/YouWin.h"
+#include "game/session/GameMgr.h"
 
 namespace {
 
@@ -245,9 +261,144 @@ void BuildGallery(Scene& scene, bool popup)
     if (popup) popups->Show("GiveUp");
 }
 
+
+// [SECTION] The game's screens with sample values
+
+// The continue offer needs a video to offer.
+class VideoReady : public IAdPacing {
+public:
+    bool RewardVideoAvailable() const override { return true; }
+};
+
+// A stand-in for the road under the HUD: a dusk sky and a darker three-lane band narrowing to the horizon.
+void Backdrop(Transform& root)
+{
+    RectTransform* sky = Canvas::CreateNode("Backdrop", root);
+    sky->Stretch();
+    Panel(*sky, Hex(0x3A2A8C), Hex(0xC7649A), 0, false)->RaycastTarget = false;
+    RectTransform* road = Node(root, "Road", {0.5f, 0.0f}, {760, 1250}, {0, 625});
+    Panel(*road, Hex(0x4B3F73), Hex(0x2A2140), 30, false)->RaycastTarget = false;
+    for (float x : {-127.0f, 127.0f})
+        Panel(*Node(road->GetTransform(), "Lane", {0.5f, 0.5f}, {10, 1250}, {x, 0}), Hex(0xFFFFFF, 0.35f),
+              Hex(0xFFFFFF, 0.35f), 5, false)->RaycastTarget = false;
+    RectTransform* ball = Node(root, "Ball", {0.5f, 0.0f}, {170, 170}, {0, 330});
+    Image* image = ball->GetGameObject().AddComponent<Image>();
+    image->Shape = Image::SHAPE::SPRITE;
+    image->Sprite = ICON_BALL;
+    image->RaycastTarget = false;
+}
+
+void BuildScreens(Scene& scene, const std::string& mode)
+{
+    static VideoReady video;
+    GameMgr* game = scene.CreateGameObject("GameMgr")->AddComponent<GameMgr>();
+    game->SetAds(&video);
+    Canvas* canvas = Canvas::Create(scene, "Canvas");
+    Transform& root = canvas->GetTransform();
+    Backdrop(root);
+    Ingame* hud = Ingame::Build(root);
+    YouLose* lose = YouLose::Build(root);
+    YouWin* win = YouWin::Build(root);
+    RectTransform* layer = Canvas::CreateNode("Popups", root);
+    layer->Stretch();
+    auto* popups = layer->GetGameObject().AddComponent<PopupDatabase>();
+    PopupGiveUp::Register(*popups);
+    PopupTutorial::Register(*popups);
+
+    if (mode == "--hud" || mode == "--tutorial" || mode == "--pause") {
+        View::ShowObject(hud->GetGameObject());
+        hud->InitLife("ball_normal");
+        hud->SetLife(2);
+        hud->SetScore(mode == "--hud" ? 1284 : 0);
+        hud->SetCombo(mode == "--hud" ? 4 : 0);
+        hud->SetProgress(mode == "--hud" ? 0.75f : 0.0f);
+        if (mode == "--hud") {
+            hud->HideTutorial();
+            canvas->Layout();                                // the counter's place is known, as in a run
+            hud->AddDiamond({-60.0f, -560.0f, 0.0f}, 18);    // caught near the ball, on its way to the counter
+        } else {
+            hud->ShowTutorial();
+        }
+        if (mode == "--tutorial") popups->Show(PopupTutorial::NAME);
+        if (mode == "--pause") popups->Show(PopupGiveUp::NAME);
+        return;
+    }
+    if (mode == "--continue") {
+        hud->GetGameObject().SetActive(false);
+        lose->SetInfo(nullptr, 0.456f, 1284);
+        View::ShowObject(lose->GetGameObject());
+        return;
+    }
+    auto song = std::make_shared<SongInfo>();
+    song->ID = "pixel_rush";
+    song->Name = "Pixel Rush";
+    song->Star = 1;
+    song->Tag = "new";
+    const bool three = mode == "--result3";
+    if (three) {
+        song->Locked = true;
+        song->Diamond = 150;
+    }
+    win->SetInfo("Meadow Jig", three ? 2460 : 1284, three ? 3 : 2, three ? 0 : 18, song);
+    View::ShowObject(win->GetGameObject());
+}
+
+// [SECTION] The real main menu
+
+// The shipped catalogue in a fresh profile, with a player a few songs in: diamonds, stars, a bought song, a new
+// tag, an imported song, a gift waiting in the shop and a challenge cooling down.
+struct MenuScene {
+    SettingsStore store;
+    MainMenu* menu = nullptr;
+};
+
+bool BuildMainMenu(Scene& scene, MenuScene& out)
+{
+    const std::optional<std::string> catalogue = Files::ReadText(TUMBLEROO_SOURCE_DIR "/resources/Songs.json");
+    if (!catalogue || !out.store.Open(":memory:")) return false;
+    GameObject* data = scene.CreateGameObject("Data");
+    auto* songs = data->AddComponent<SongMgr>();
+    auto* shop = data->AddComponent<ShopMgr>();
+    auto* profile = data->AddComponent<ProfileMgr>();
+    if (!songs->LoadSong(*catalogue)) return false;
+    profile->SongMgr = songs;
+    profile->ShopMgr = shop;
+    profile->SetSettingsStore(&out.store);
+    profile->Init();
+    auto mine = std::make_shared<SongInfo>();
+    mine->ID = "my_road_trip";
+    mine->Name = "My Road Trip";
+    mine->Path = "file:///music/my_road_trip";
+    mine->Category = "all,my songs";
+    profile->AddSong(mine);
+    const SongInfoList& list = *songs->GetSongs();
+    for (size_t i = 1; i < list.size(); ++i) {
+        if (i <= 3) list[i]->Star = static_cast<int>(4 - i);
+        if (i == 4) list[i]->Tag = "New";
+    }
+    profile->UnlockSong(2);
+    profile->AddDiamond(1250);
+    profile->SetRewardCompleteCount(2);
+    profile->SetChallengeTime(1'800'000'000 - 100);
+    profile->SetFirstLaunch(false);
+    profile->SetLastSongId(list.size() > 1 ? list[1]->ID : std::string());
+
+    GameMgr* game = GameMgr::Instance();
+    game->SongMgr = songs;
+    game->ShopMgr = shop;
+    game->ProfileMgr = profile;
+
+    Canvas* canvas = Canvas::Create(scene, "Canvas");
+    out.menu = MainMenu::Build(canvas->GetTransform());
+    out.menu->NowSeconds = [] { return int64_t{1'800'000'000}; };
+    out.menu->CreateSongList(songs->GetSongs());
+    out.menu->GetGameObject().SetActive(true);
+    return true;
+}
+
 // [SECTION] Drawing one size
 
-bool Shoot(glm::ivec2 size, const std::string& path, bool popup)
+bool Shoot(glm::ivec2 size, const std::string& path, const std::string& mode)
 {
     Window window;
     Window::Settings settings;
@@ -268,7 +419,17 @@ bool Shoot(glm::ivec2 size, const std::string& path, bool popup)
     Tweens::Install(driver);
     EventSystem::Install(driver);
     Scene& scene = SceneManager::LoadScene("Gallery");
-    BuildGallery(scene, popup);
+    MenuScene menu;
+    const bool mainMenu = mode == "--main-menu";
+    const bool screens = !mode.empty() && mode != "--menu" && !mainMenu;
+    if (screens) {
+        BuildScreens(scene, mode);
+    } else if (!mainMenu) {
+        BuildGallery(scene, mode.empty());
+    } else if (!BuildMainMenu(scene, menu)) {
+        std::fprintf(stderr, "ui_gallery: the main menu cannot be built from the shipped catalogue\n");
+        return false;
+    }
     UiDrawList list;
     const PixelRect& viewport = window.GameViewport();
     driver.SetDrawHook([&] {
@@ -279,9 +440,18 @@ bool Shoot(glm::ivec2 size, const std::string& path, bool popup)
         Canvas::BuildAll(list);
         renderer.Draw(list, {viewport.x, viewport.y}, {viewport.width, viewport.height});
     });
-    driver.RunFrames(30, 1.0f / 60.0f);       // the popup's show has ended
+    // The popup's show has ended; on the result view the score has counted and the stars are out; the continue
+    // offer has counted part way and its countdown is half gone.
+    const int frames = mode == "--hud" ? 40 : mode == "--continue" ? 100 : mode.rfind("--result", 0) == 0 ? 150 : 30;
+    driver.RunFrames(frames, 1.0f / 60.0f);
+    if (mainMenu) {
+        // A preview playing on the highlighted song: its cell shows the pause sign.
+        if (SelectSong* cell = menu.menu->GetCell(1)) cell->m_Icon->Sprite = cell->m_SpriteIconPause;
+        driver.RunFrames(150, 1.0f / 60.0f);  // the diamond counter and the shop's shake have settled
+    }
     const bool written = Screenshot::WritePng(path, window.DrawableSize());
     std::printf("ui_gallery: %s, %zu draw commands\n", path.c_str(), list.Size());
+    SelectSong::ResetSongLoading();
     Text::SetMetrics(nullptr);
     Tweens::Clear();
     EventSystem::Reset();
@@ -293,11 +463,15 @@ bool Shoot(glm::ivec2 size, const std::string& path, bool popup)
 
 int main(int argc, char** argv)
 {
-    // --menu leaves the popup out, to see the screen under it.
-    const bool popup = !(argc > 2 && std::string(argv[2]) == "--menu");
+    // --menu leaves the popup out, to see the screen under it; --main-menu draws the game's real main menu; the
+    // other modes show the game's HUD and result screens.
+    const std::string mode = argc > 2 ? argv[2] : "";
     const std::string folder = argc > 1 ? argv[1] : ".";
+    std::string stem = "ui_gallery_";
+    if (mode == "--main-menu") stem = "main_menu_";
+    else if (!mode.empty() && mode != "--menu") stem = "ui_gallery_" + mode.substr(2) + "_";
     bool ok = true;
     for (glm::ivec2 size : {glm::ivec2(540, 960), glm::ivec2(1080, 1920)})
-        ok = Shoot(size, folder + "/ui_gallery_" + std::to_string(size.x) + "x" + std::to_string(size.y) + ".png", popup) && ok;
+        ok = Shoot(size, folder + "/" + stem + std::to_string(size.x) + "x" + std::to_string(size.y) + ".png", mode) && ok;
     return ok ? 0 : 1;
 }

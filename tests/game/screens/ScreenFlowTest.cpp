@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 #include "engine/ui/PopupDatabase.h"
 #include "engine/ui/Popup.h"
@@ -11,8 +13,12 @@
 #include "game/screens/GameEventMgr.h"
 #include "game/screens/Loading.h"
 #include "game/screens/PopupLoading.h"
+#include "game/screens/SelectSong.h"
 #include "game/screens/SplashScreen.h"
-#include "game/screens/StandInViews.h"
+#include "game/screens/Ingame.h"
+#include "game/screens/MainMenu.h"
+#include "game/screens/YouLose.h"
+#include "game/screens/YouWin.h"
 #include "game/world/RunnerBot.h"
 #include "game/screens/ScreensTestSupport.h"
 
@@ -22,7 +28,7 @@ using Views = std::vector<std::string>;
 
 // [SECTION] GameEventMgr
 
-TEST_F(ScreensFixture, GameEventMgrTurnsEachEventIntoItsAction)
+TEST_F(MainScreensFixture, GameEventMgrTurnsEachEventIntoItsAction)
 {
     struct Case {
         GameEventKey event;
@@ -66,7 +72,7 @@ TEST_F(ScreensFixture, GameEventMgrTurnsEachEventIntoItsAction)
     }
 }
 
-TEST_F(ScreensFixture, SendEventWithLocationStoresTheLocationBeforeTheRunStarts)
+TEST_F(MainScreensFixture, SendEventWithLocationStoresTheLocationBeforeTheRunStarts)
 {
     GameEventMgr::SendEventWithLocation(GameEvents::SELECT_SONG, "Result Next");
     EXPECT_EQ(mGame->GetSongLocation(), "Result Next");
@@ -110,7 +116,7 @@ TEST_F(SplashTest, ActivatesAfterTwoSecondsAndNotBeforeTheMainSceneLoaded)
 
 // [SECTION] Loading and the waiting popup
 
-TEST_F(ScreensFixture, LoadingShowsItsInfoLineAndBar)
+TEST_F(MainScreensFixture, LoadingShowsItsInfoLineAndBar)
 {
     struct Case {
         const char* info;
@@ -135,7 +141,7 @@ TEST_F(ScreensFixture, LoadingShowsItsInfoLineAndBar)
     }
 }
 
-TEST_F(ScreensFixture, PopupLoadingTurnsItsWheelAndClosesFromItsErrorState)
+TEST_F(MainScreensFixture, PopupLoadingTurnsItsWheelAndClosesFromItsErrorState)
 {
     Popup* popup = mScreens.Popups->Show(PopupLoading::NAME);
     ASSERT_NE(popup, nullptr);
@@ -165,7 +171,7 @@ TEST_F(ScreensFixture, PopupLoadingTurnsItsWheelAndClosesFromItsErrorState)
 
 // [SECTION] Screen graph
 
-TEST_F(ScreensFixture, TheGraphMakesEveryTransitionTheCodeReliesOn)
+TEST_F(MainScreensFixture, TheGraphMakesEveryTransitionTheCodeReliesOn)
 {
     struct Case {
         const char* name;
@@ -205,7 +211,7 @@ TEST_F(ScreensFixture, TheGraphMakesEveryTransitionTheCodeReliesOn)
     }
 }
 
-TEST_F(ScreensFixture, StartUpReachesTheMenuOnceAndNeverShowsAgain)
+TEST_F(MainScreensFixture, StartUpReachesTheMenuOnceAndNeverShowsAgain)
 {
     mProfile->SetFirstLaunch(false);
     EXPECT_EQ(ShownViews(), Views{"Init"});
@@ -218,7 +224,7 @@ TEST_F(ScreensFixture, StartUpReachesTheMenuOnceAndNeverShowsAgain)
     EXPECT_NE(FindNode("MainMenu/Song_song/Play"), nullptr);                       // the list was built
 }
 
-TEST_F(ScreensFixture, ABadGraphIsAStartUpError)
+TEST_F(MainScreensFixture, ABadGraphIsAStartUpError)
 {
     struct Case {
         const char* name;
@@ -234,20 +240,28 @@ TEST_F(ScreensFixture, ABadGraphIsAStartUpError)
     for (const Case& c : CASES) {
         SCOPED_TRACE(c.name);
         std::string why;
-        EXPECT_FALSE(MainScreens::Build(*mScene, c.graph, mSongs, mProfile, &why));
+        EXPECT_FALSE(MainScreens::Build(*mScene, c.graph, mSongs, mProfile, mShop, &why));
         EXPECT_NE(why.find(c.problem), std::string::npos) << why;
     }
 }
 
 // [SECTION] The whole flow, through named buttons
 
-class ScreenFlowTest : public ScreensFixture {
+class ScreenFlowTest : public MainScreensFixture {
 protected:
     void ToMenu()
     {
         mProfile->SetFirstLaunch(false);
         ASSERT_TRUE(RunUntilShown("MainMenu"));
         Frames(20);
+        // The menu starts the last song's preview, which loads on a worker in real time; a cell is not played
+        // while a preview loads, as a player would find.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (SelectSong::IsSongLoading() && std::chrono::steady_clock::now() < deadline) {
+            mDriver.RunFrame(FRAME);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_FALSE(SelectSong::IsSongLoading());
     }
     // Holds the pointer on the road (away from every button) until the run plays, as a player's touch would.
     void TouchToPlay()
@@ -308,6 +322,8 @@ TEST_F(ScreenFlowTest, LoseThenNoThanksThenHome)
     for (int i = 0; i < 3; ++i) mGame->OnCollisionWithObstacle();
     mGame->Lose();
     ASSERT_TRUE(RunUntilShown("YouLose"));
+    // "No thanks" joins the continue offer once its countdown has run.
+    for (int i = 0; i < 600 && !FindNode("YouLose/NoThanks"); ++i) mDriver.RunFrame(FRAME);
     Frames(20);
     ASSERT_TRUE(Press("YouLose/NoThanks"));
     ASSERT_TRUE(RunUntilShown("YouWin"));

@@ -1,6 +1,7 @@
-// ScreensTestSupport — the real main-scene screens over the session fixture's world: the canvas, the graph from
-// resources/ScreenGraph.json, the views and popups, ScreenViews as the session's views, and the UI event system,
-// with presses on named buttons made through the engine's input.
+// ScreensTestSupport — MainScreensFixture: the real main-scene screens over the session fixture's world: the
+// canvas, the graph from resources/ScreenGraph.json, the views and popups, ScreenViews as the session's views, and
+// the UI event system, with presses on named buttons made through the engine's input. (ScreensFixture, apart, is
+// the HUD and result screens alone on a bare canvas.)
 #pragma once
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/Files.h"
 #include "engine/ui/View.h"
 #include "game/screens/MainScreens.h"
+#include "game/screens/SelectSong.h"
 #include "game/screens/ScreenViews.h"
 #include "game/session/SessionFixture.h"
 
@@ -16,7 +18,7 @@ inline std::string PackagedGraph()
     return Files::ReadText(std::string(TUMBLEROO_SOURCE_DIR) + "/resources/ScreenGraph.json").value_or("");
 }
 
-class ScreensFixture : public SessionFixture {
+class MainScreensFixture : public SessionFixture {
 protected:
     void SetUp() override
     {
@@ -32,7 +34,7 @@ protected:
         EventSystem::Install(mDriver);
         mViews.onEvent = nullptr;
         std::string why;
-        std::optional<MainScreens> screens = MainScreens::Build(*mScene, PackagedGraph(), mSongs, mProfile, &why);
+        std::optional<MainScreens> screens = MainScreens::Build(*mScene, PackagedGraph(), mSongs, mProfile, mShop, &why);
         ASSERT_TRUE(screens) << why;
         mScreens = *screens;
         mScreenViews = std::make_unique<ScreenViews>(mScreens);
@@ -43,6 +45,7 @@ protected:
     void TearDown() override
     {
         if (mGame) mGame->SetViews(nullptr);
+        SelectSong::ResetSongLoading();         // one test's preview still loading must not hold the next's cells
         EventSystem::Reset();
         GameEventBus::Clear();
         SessionFixture::TearDown();

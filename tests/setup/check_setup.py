@@ -6,7 +6,7 @@
 It reads the tree's CMake files, shell and Python scripts and C++ sources for the programs they run (shell command
 positions, CMake COMMAND arguments, find_program, the interpreters, compilers and generator the build looks for,
 Python subprocess calls and shutil.which) and the system paths they name (/usr/...), finds the Debian package that
-owns each (dpkg's file list), and checks that the package is in scripts/packages.txt, or is pulled in by one there
+owns each (dpkg's file list), and checks that the package is in scripts/setup's list, or is pulled in by one there
 (Depends and Pre-Depends, as setup installs without recommends), or belongs to Debian's base system (Essential or
 Priority required). Everything comes from dpkg's database, so it needs no network and no apt lists.
 
@@ -27,7 +27,7 @@ from functools import lru_cache
 
 from source_uses import collect_uses
 
-PACKAGE_LIST = 'scripts/packages.txt'
+PACKAGE_LIST = 'scripts/setup'
 
 # Programs that must be on the machine before setup can install the list, so the list cannot hold them.
 BOOTSTRAP = {
@@ -150,10 +150,18 @@ def find_owners(name):
 
 
 def read_package_list(path):
-    packages = []
+    """The names of setup's PACKAGES=( ... ) array, one or more a line, '#' starting a comment."""
+    packages, inside = [], False
     with open(path, encoding='utf-8') as f:
         for row in f:
-            packages.extend(row.split('#', 1)[0].split())
+            words = row.split('#', 1)[0].split()
+            if not inside:
+                inside = words[:1] == ['PACKAGES=(']
+                continue
+            if words[-1:] == [')']:
+                packages.extend(words[:-1])
+                break
+            packages.extend(words)
     return packages
 
 

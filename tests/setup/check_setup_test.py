@@ -159,22 +159,22 @@ class Verdict(unittest.TestCase):
              'app', 'add_test(NAME t COMMAND apptool)\nadd_test(NAME u COMMAND corething)',
              []),
             ('not listed', 'app', 'add_test(NAME t COMMAND apptool)\nadd_custom_target(x COMMAND tool a)',
-             ['CMakeLists.txt:2: uses tool, from Debian package tool, which scripts/packages.txt neither lists nor '
+             ['CMakeLists.txt:2: uses tool, from Debian package tool, which scripts/setup neither lists nor '
               'pulls in']),
             ('a data file', 'app', 'set(SF /usr/share/x.sf2)',
-             ['CMakeLists.txt:1: uses /usr/share/x.sf2, from Debian package tool, which scripts/packages.txt neither '
+             ['CMakeLists.txt:1: uses /usr/share/x.sf2, from Debian package tool, which scripts/setup neither '
               'lists nor pulls in']),
             ('provided by nothing', 'app tool', 'add_test(NAME t COMMAND cowsay)',
              ['CMakeLists.txt:1: uses cowsay, which no installed Debian package provides: install the package that has '
-              'it and add it to scripts/packages.txt']),
-            ('listed but not installed', 'app gone', '', ['scripts/packages.txt lists gone, which is not installed: '
+              'it and add it to scripts/setup']),
+            ('listed but not installed', 'app gone', '', ['scripts/setup lists gone, which is not installed: '
                                                            'run scripts/setup']),
         ]
         for name, listed, cmake, want in cases:
             with self.subTest(name), tempfile.TemporaryDirectory() as root:
                 os.makedirs(os.path.join(root, 'scripts'))
-                with open(os.path.join(root, 'scripts', 'packages.txt'), 'w') as f:
-                    f.write('# comment\n' + listed + '  # trailing\n')
+                with open(os.path.join(root, 'scripts', 'setup'), 'w') as f:
+                    f.write('PACKAGES=(\n    # comment\n    ' + listed + '  # trailing\n)\n')
                 with open(os.path.join(root, 'CMakeLists.txt'), 'w') as f:
                     f.write(cmake)
                 failures, _ = check_setup.check(root, check_setup.Dpkg(DPKG),

@@ -237,28 +237,8 @@ void BuildGallery(Scene& scene, bool popup)
     RectTransform* layer = Canvas::CreateNode("Popups", root);
     layer->Stretch();
     auto* popups = layer->GetGameObject().AddComponent<PopupDatabase>();
-    popups->Register("GiveUp", [](Popup&, RectTransform& content) {
-        RectTransform* panel = PopupPanel(content.GetTransform(), {860, 760}, "PAUSED");
-        // A pause sign: two bars on a violet disc.
-        RectTransform* sign = Node(panel->GetTransform(), "Sign", {0.5f, 1.0f}, {150, 150}, {0, -200});
-        Image* disc = sign->GetGameObject().AddComponent<Image>();
-        disc->Shape = Image::SHAPE::CIRCLE;
-        disc->SetColor(Hex(0x8C6BFF));
-        disc->HasGradient = true;
-        disc->GradientBottom = SKY_TOP;
-        disc->DropShadow = {SHADOW, {0, -8}, 16, 0};
-        for (float x : {-24.0f, 24.0f})
-            Panel(*Node(sign->GetTransform(), "Bar", {0.5f, 0.5f}, {30, 76}, {x, 0}), Color::White(), Color::White(), 10, false)
-                ->RaycastTarget = false;
-        RectTransform* body = Node(panel->GetTransform(), "Body", {0.5f, 0.5f}, {700, 220}, {0, -20});
-        Text* text = Label(body->GetTransform(), "Give up this run? Your diamonds stay yours, but the stars of this song will not count.", 44, INK);
-        text->Wrap = true;
-        text->LineSpacing = 1.25f;
-        Pill(panel->GetTransform(), {0.5f, 0.0f}, {340, 140}, {-190, 130}, PINK_TOP, PINK_BOTTOM, "GIVE UP", 46);
-        Pill(panel->GetTransform(), {0.5f, 0.0f}, {340, 140}, {190, 130}, GREEN_TOP, GREEN_BOTTOM, "RESUME", 46);
-        CloseButton(panel->GetTransform(), {1.0f, 1.0f}, {-30, -30});
-    });
-    if (popup) popups->Show("GiveUp");
+    PopupGiveUp::Register(*popups);          // the game's own pause popup over the sample menu
+    if (popup) popups->Show(PopupGiveUp::NAME);
 }
 
 

@@ -21,27 +21,11 @@ void NoticeBanner::Draw(Canvas2D& canvas, Font& font, float deltaTime)
     mShown += deltaTime;
     if (mShown >= SHOW_SECONDS) {
         mText.clear();
+        mLines.clear();
         return;
     }
-    // Word-wrapped to the canvas width; a notice names a file, so it may take three lines.
     constexpr float TEXT_HEIGHT = 38.0f, LINE = 52.0f, MAX_WIDTH = 940.0f, PAD = 34.0f;
-    mLines.clear();
-    std::string line;
-    size_t start = 0;
-    while (start < mText.size()) {
-        size_t end = mText.find(' ', start);
-        if (end == std::string::npos) end = mText.size();
-        const std::string word = mText.substr(start, end - start);
-        const std::string wider = line.empty() ? word : line + " " + word;
-        if (!line.empty() && canvas.TextWidth(font, wider, TEXT_HEIGHT) > MAX_WIDTH) {
-            mLines.push_back(line);
-            line = word;
-        } else {
-            line = wider;
-        }
-        start = end + 1;
-    }
-    if (!line.empty()) mLines.push_back(line);
+    if (mLines.empty()) Wrap(canvas, font, TEXT_HEIGHT, MAX_WIDTH);
 
     // Slides down over a quarter second and fades out over the last half second.
     const float in = std::min(mShown / 0.25f, 1.0f);
@@ -53,4 +37,25 @@ void NoticeBanner::Draw(Canvas2D& canvas, Font& font, float deltaTime)
     for (size_t i = 0; i < mLines.size(); ++i)
         canvas.Text(font, mLines[i], {540.0f, top - PAD - TEXT_HEIGHT * 0.8f - LINE * static_cast<float>(i)},
                     TEXT_HEIGHT, {1.0f, 1.0f, 1.0f, alpha}, Canvas2D::ALIGN::CENTER);
+}
+
+// Word-wrapped to the canvas width once per notice: a notice names a file, so it may take three lines.
+void NoticeBanner::Wrap(Canvas2D& canvas, Font& font, float textHeight, float maxWidth)
+{
+    std::string line;
+    size_t start = 0;
+    while (start < mText.size()) {
+        size_t end = mText.find(' ', start);
+        if (end == std::string::npos) end = mText.size();
+        const std::string word = mText.substr(start, end - start);
+        const std::string wider = line.empty() ? word : line + " " + word;
+        if (!line.empty() && canvas.TextWidth(font, wider, textHeight) > maxWidth) {
+            mLines.push_back(line);
+            line = word;
+        } else {
+            line = wider;
+        }
+        start = end + 1;
+    }
+    if (!line.empty()) mLines.push_back(line);
 }

@@ -20,7 +20,9 @@ public:
     bool IsShowing() const { return !mText.empty(); }
 
 private:
+    void Wrap(Canvas2D& canvas, Font& font, float textHeight, float maxWidth);
+
     std::string mText;
     float mShown = 0.0f;
-    std::vector<std::string> mLines;      // the wrapped text, kept to reuse its room
+    std::vector<std::string> mLines;      // the text wrapped to the banner, once per notice
 };

@@ -35,7 +35,7 @@ std::optional<int> AppOptions::Parse(int argc, char** argv)
         {"tumbleroo", ABOUT, TUMBLEROO_VERSION},
         {
             CL::Heading("What to play"),
-            {"--song", "ID", "play the catalogue song with this ID", CL::Text(songId)},
+            {"--song", "ID", "play the catalogue song with this ID once the start-up is done", CL::Text(songId)},
             {"--difficulty", "N", "0 (super easy) to 4 (super hard); default: the catalogue's difficulty",
              CL::Number(difficulty, "0 to 4", 0, 4)},
             {"--ball", "ID", "wear this ball, if the player has unlocked it (it becomes the profile's selection;\n"

@@ -199,11 +199,8 @@ void FrameLoop::DrawScene()
 {
     mSceneView.Gather(mFrame);
     mIdle.Observe(mFrame.StillSignature());
-    mRenderer.Draw(mFrame, mWindow.GameViewport(), mWindow.DrawableSize());
-}
-
-void FrameLoop::DrawOverlay()
-{
+    // The screens first: a view that covers the whole window (the menu, the result) hides the world, which is
+    // then not drawn at all, nor the UI beneath the cover.
     const PixelRect& vp = mWindow.GameViewport();
     const float scale = mWindow.CanvasScale();
     if (scale != mLastCanvasScale) {
@@ -212,7 +209,18 @@ void FrameLoop::DrawOverlay()
     }
     mUiList.Clear();
     Canvas::BuildAll(mUiList);              // the splash, or the main canvas with its views and popups
-    mUi.Draw(mUiList, {vp.x, vp.y}, {vp.width, vp.height});
+    const std::optional<size_t> cover =
+        mUiList.LastFullCover({static_cast<float>(vp.width), static_cast<float>(vp.height)});
+    mUiFirst = cover.value_or(0);
+    if (cover) mRenderer.Clear(mWindow.DrawableSize());
+    else mRenderer.Draw(mFrame, vp, mWindow.DrawableSize());
+}
+
+void FrameLoop::DrawOverlay()
+{
+    const PixelRect& vp = mWindow.GameViewport();
+    const float scale = mWindow.CanvasScale();
+    mUi.Draw(mUiList, {vp.x, vp.y}, {vp.width, vp.height}, mUiFirst);
     // The settings store's notice stays over the screens.
     glViewport(vp.x, vp.y, vp.width, vp.height);
     mCanvas.Begin({static_cast<float>(vp.width), static_cast<float>(vp.height)}, scale);

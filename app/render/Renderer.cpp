@@ -60,7 +60,7 @@ bool Renderer::Init()
     return true;
 }
 
-void Renderer::Draw(const RenderFrame& frame, const PixelRect& viewport, glm::ivec2 drawable)
+void Renderer::Clear(glm::ivec2 drawable)
 {
     mDrawCalls = 0;
     glDisable(GL_SCISSOR_TEST);
@@ -68,6 +68,11 @@ void Renderer::Draw(const RenderFrame& frame, const PixelRect& viewport, glm::iv
     glClearColor(BORDER_COLOR.x, BORDER_COLOR.y, BORDER_COLOR.z, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void Renderer::Draw(const RenderFrame& frame, const PixelRect& viewport, glm::ivec2 drawable)
+{
+    Clear(drawable);
     glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
     glEnable(GL_SCISSOR_TEST);
     glScissor(viewport.x, viewport.y, viewport.width, viewport.height);

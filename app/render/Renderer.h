@@ -20,6 +20,8 @@ public:
     bool Init();
     // Clears the whole drawable to the border colour, then draws the frame into `viewport`.
     void Draw(const RenderFrame& frame, const PixelRect& viewport, glm::ivec2 drawable);
+    // The frame's start alone (the border colour, depth cleared): for a frame whose world a screen hides.
+    void Clear(glm::ivec2 drawable);
 
     // Counters of the last Draw, for the benchmark.
     int DrawCalls() const { return mDrawCalls; }

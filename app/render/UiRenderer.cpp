@@ -21,12 +21,12 @@ layout(location = 7) in vec4 aFill;
 layout(location = 8) in vec2 aUv;
 uniform vec2 uViewport;
 out vec2 vLocal;
-out vec2 vHalf;
-out vec4 vParams;
-out vec4 vColor;
-out vec4 vColorBottom;
-out vec4 vOutline;
-out vec4 vFill;
+flat out vec2 vHalf;
+flat out vec4 vParams;
+flat out vec4 vColor;
+flat out vec4 vColorBottom;
+flat out vec4 vOutline;
+flat out vec4 vFill;
 out vec2 vUv;
 void main() {
     vLocal = aLocal; vHalf = aHalf; vParams = aParams; vColor = aColor; vColorBottom = aColorBottom;
@@ -36,16 +36,17 @@ void main() {
 )";
 
 // Shapes are shaded by their distance to the edge, so every size has a one-pixel smooth rim; a shadow is the
-// same distance spread over its blur radius.
+// same distance spread over its blur radius. Everything but the quad's local position and texture coordinate is
+// the same at its four corners: flat, so a software rasteriser does not interpolate it per pixel.
 const char* UI_FS = R"(#version 300 es
 precision highp float;
 in vec2 vLocal;
-in vec2 vHalf;
-in vec4 vParams;
-in vec4 vColor;
-in vec4 vColorBottom;
-in vec4 vOutline;
-in vec4 vFill;
+flat in vec2 vHalf;
+flat in vec4 vParams;
+flat in vec4 vColor;
+flat in vec4 vColorBottom;
+flat in vec4 vOutline;
+flat in vec4 vFill;
 in vec2 vUv;
 uniform sampler2D uTexture;
 out vec4 oColor;
@@ -165,7 +166,7 @@ float UiRenderer::Ascent(int, int pixelSize)
 
 // [SECTION] Drawing
 
-void UiRenderer::Draw(const UiDrawList& list, glm::ivec2 origin, glm::ivec2 size)
+void UiRenderer::Draw(const UiDrawList& list, glm::ivec2 origin, glm::ivec2 size, size_t first)
 {
     mOrigin = origin;
     mSize = glm::max(size, glm::ivec2(1));
@@ -183,7 +184,9 @@ void UiRenderer::Draw(const UiDrawList& list, glm::ivec2 origin, glm::ivec2 size
     mProgram.Set("uViewport", glm::vec2(mSize));
     mProgram.Set("uTexture", 0);
 
-    for (const UiDrawCommand& c : list.Commands()) {
+    const std::vector<UiDrawCommand>& commands = list.Commands();
+    for (size_t i = first; i < commands.size(); ++i) {
+        const UiDrawCommand& c = commands[i];
         switch (c.type) {
         case UiDrawCommand::TYPE::SHAPE: Shape(c, KIND_SHAPE, 1.0f); break;
         case UiDrawCommand::TYPE::SHADOW: Shape(c, KIND_SHADOW, c.softness + 1.0f); break;

@@ -29,7 +29,8 @@ public:
     void SetSprite(int id, int width, int height, const uint8_t* rgba, glm::vec4 border = glm::vec4(0.0f));
 
     // Draws into the viewport at `origin` (pixels from the drawable's bottom left) of `size` pixels.
-    void Draw(const UiDrawList& list, glm::ivec2 origin, glm::ivec2 size);
+    // Commands before `first` are skipped (hidden under a full-screen cover).
+    void Draw(const UiDrawList& list, glm::ivec2 origin, glm::ivec2 size, size_t first = 0);
 
     float Width(int font, std::string_view text, int pixelSize) override;
     float Ascent(int font, int pixelSize) override;

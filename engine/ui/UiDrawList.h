@@ -4,6 +4,7 @@
 // allocates nothing.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +69,10 @@ public:
     }
 
     const std::vector<UiDrawCommand>& Commands() const { return mCommands; }
+    // The last command that hides everything drawn before it: an opaque, upright, square-cornered shape outside
+    // any clip that covers the whole `screen` (pixels). Nothing when there is none: then what lies behind the UI
+    // (the world) shows somewhere.
+    std::optional<size_t> LastFullCover(glm::vec2 screen) const;
     size_t Size() const { return mCommands.size(); }
     size_t Capacity() const { return mCommands.capacity(); }
 

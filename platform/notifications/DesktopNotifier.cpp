@@ -9,6 +9,7 @@
 
 namespace {
 constexpr const char* APP_NAME = "Tumbleroo";
+constexpr const char* FALLBACK_ICON = "audio-x-generic";
 
 enum class SERVICE { UNKNOWN, AVAILABLE, ABSENT };
 SERVICE sService = SERVICE::UNKNOWN;
@@ -53,12 +54,13 @@ bool DesktopNotifier::Show(const ScheduledNotification& notification, const std:
     if (sService == SERVICE::UNKNOWN) sService = FindService() ? SERVICE::AVAILABLE : SERVICE::ABSENT;
     if (sService == SERVICE::ABSENT) return false;
     const PlatformNotification& n = notification.Notification;
-    std::string icon;
+    // The game's own icon when it ships one; else the desktop theme's music icon.
+    std::string icon = FALLBACK_ICON;
     if (!n.LargeIcon.empty()) {
         const std::string path = Paths::Join(iconFolder, n.LargeIcon + ".png");
         if (Files::Exists(path)) icon = path;
     }
-    NotifyNotification* shown = notify_notification_new(n.Title.c_str(), n.Text.c_str(), icon.empty() ? nullptr : icon.c_str());
+    NotifyNotification* shown = notify_notification_new(n.Title.c_str(), n.Text.c_str(), icon.c_str());
     notify_notification_set_urgency(shown, NOTIFY_URGENCY_NORMAL);
     GError* error = nullptr;
     const bool ok = notify_notification_show(shown, &error);

@@ -81,7 +81,7 @@ void GameInitialManager::InitialService()
     const InitialSettingData& settings = *initSettingData;
     Development::SetActiveLog(settings.enable_log_analytics);
     mServices->InitializeAds(settings.mediation_android_key);
-    mServices->InitAttribution();
+    mServices->InitAttribution(settings.attribution_dev_key);
     mIsServiceStarted = true;
     ShowLog("all services are initialised");
 }

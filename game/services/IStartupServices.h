@@ -13,5 +13,9 @@ public:
     {
         Log::Info("GameInitialManager: no ad orchestration in this build; key '", applicationKey, "' unused");
     }
-    virtual void InitAttribution() { Log::Info("GameInitialManager: no attribution service in this build"); }
+    // The attribution service with its developer key.
+    virtual void InitAttribution(std::string_view /*devKey*/)
+    {
+        Log::Info("GameInitialManager: no attribution service in this build");
+    }
 };

@@ -29,7 +29,7 @@ struct RecordingServices : IStartupServices {
         key = applicationKey;
         adsAt = Time::GameTime();
     }
-    void InitAttribution() override { calls.push_back("attribution"); }
+    void InitAttribution(std::string_view devKey) override { calls.push_back("attribution:" + std::string(devKey)); }
 };
 
 class GameInitialManagerTest : public EngineFixture {
@@ -96,7 +96,7 @@ protected:
 
 TEST_F(GameInitialManagerTest, QueueAndCloudStartAtOnceAdsAndAttributionATenthOfGameTimeLater)
 {
-    GameInitialManager* manager = Make(SettingsFile(R"({"mediation_android_key": "app-key"})"));
+    GameInitialManager* manager = Make(SettingsFile(R"({"mediation_android_key": "app-key", "attribution_dev_key": "dev-key"})"));
     EXPECT_FALSE(DoOnMainThread::IsInstanceValid());
     mDriver.RunFrame(FRAME);                                  // Start
     const double started = Time::GameTime();
@@ -112,7 +112,7 @@ TEST_F(GameInitialManagerTest, QueueAndCloudStartAtOnceAdsAndAttributionATenthOf
     Time::SetTimeScale(1.0f);
     while (mServices.calls.empty() && Time::FrameCount() < 100) mDriver.RunFrame(FRAME);
 
-    EXPECT_EQ(mServices.calls, (std::vector<std::string>{"ads", "attribution"}));
+    EXPECT_EQ(mServices.calls, (std::vector<std::string>{"ads", "attribution:dev-key"}));
     EXPECT_GE(mServices.adsAt - started, GameInitialManager::SERVICE_DELAY);
     EXPECT_LT(mServices.adsAt - started, GameInitialManager::SERVICE_DELAY + FRAME);
     EXPECT_EQ(mServices.key, "app-key");
@@ -174,7 +174,7 @@ TEST_F(GameInitialManagerTest, SettingsFileDecidesTheServicesAndTheLog)
         EXPECT_FALSE(mConsole->IsActiveSelf());                   // and the console is hidden regardless
         EXPECT_EQ(manager->IsServiceStarted(), c.readable);
         if (c.readable) {
-            EXPECT_EQ(mServices.calls, (std::vector<std::string>{"ads", "attribution"}));
+            EXPECT_EQ(mServices.calls, (std::vector<std::string>{"ads", "attribution:"}));
             EXPECT_EQ(mServices.key, c.key);
             EXPECT_EQ(Count("GameInitialManager: "), 0);
             // With logging off the start-up's own lines are silent; the services still start.

@@ -23,6 +23,9 @@
 #include "engine/ui/Text.h"
 #include "game/core/DoOnMainThread.h"
 #include "platform/Browser.h"
+#include "platform/notifications/DesktopNotifier.h"
+#include "platform/notifications/NotificationCenter.h"
+#include "platform/share/NativeShare.h"
 
 namespace {
 constexpr float MAX_FRAME_TIME = 0.1f;        // a hitch becomes one short step, not a leap
@@ -51,6 +54,11 @@ std::optional<int> FrameLoop::Init()
     OpenAudio();
     // Links (the privacy policy) open in the system browser; the headless demo opens none.
     if (!mOptions.demo) Browser::SetOpener([](std::string_view url) { return SDL_OpenURL(std::string(url).c_str()) == 0; });
+    // A desktop has no share sheet: a shared score goes to the clipboard, for the player to paste.
+    if (!mOptions.demo) NativeShare::SetClipboardWriter([](std::string_view text) { return SDL_SetClipboardText(std::string(text).c_str()) == 0; });
+    // Notifications due while the game runs show on the desktop; a headless run only logs them.
+    if (!mOptions.demo && !mOptions.offscreen)
+        NotificationCenter::SetPresenter([](const ScheduledNotification& n) { return DesktopNotifier::Show(n, ::Paths::AssetsFolder()); });
     if (!mOptions.benchmarkPath.empty()) mTimes.Reserve(60 * 60 * 10);
     // The scene needs no window, so what cannot start is known before one opens.
     const std::optional<GameSession::Failure> failure = mSession.Build(mOptions, mAudio);
@@ -169,6 +177,7 @@ void FrameLoop::RunServices()
     AdvanceAudio();                         // the null device hears exactly the frame's time
     DoOnMainThread::RunQueued();            // worker results land before anyone reads them
     Web::Poll();
+    NotificationCenter::Poll();             // a reminder due while the game runs
 }
 
 void FrameLoop::AdvanceAudio()

@@ -18,7 +18,6 @@
 #include "engine/ui/ScreenGraph.h"
 #include "engine/ui/View.h"
 #include "game/assets/StreamingAssetLoader.h"
-#include "game/config/CloudServicesManager.h"
 #include "game/config/Config.h"
 #include "game/config/Init.h"
 #include "game/core/GameEvents.h"
@@ -27,10 +26,14 @@
 #include "game/data/SongMgr.h"
 #include "game/data/TextResource.h"
 #include "game/screens/GameEventMgr.h"
+#include "game/screens/MainMenu.h"
 #include "game/screens/MainScreens.h"
 #include "game/screens/ScreenViews.h"
 #include "game/screens/SplashScreen.h"
 #include "game/screens/YouWin.h"
+#include "game/services/GameInitialManager.h"
+#include "game/services/LocalNotification.h"
+#include "game/services/SocialSdkMgr.h"
 #include "game/session/GameMgr.h"
 #include "game/world/BackgroundBeat.h"
 #include "game/world/BackgroundBuilder.h"
@@ -255,8 +258,13 @@ void GameSession::BuildMain(Scene& scene)
         s.botInput = std::make_unique<ScriptedInput>();
         s.bot->Attach(*s.botInput);
     }
-    // The cloud's start-up: the dependency check and the remote configuration's fetch, which Init waits for.
-    CloudServicesManager::Instance()->Init();
+    // The services' start-up: the main-thread queue and the cloud (whose fetch Init waits for) when it starts,
+    // the ads and the attribution a tenth of a second later; the console's object waits hidden.
+    GameInitialManager* services = scene.CreateGameObject("GameInitialManager")->AddComponent<GameInitialManager>();
+    services->gmCommand = scene.CreateGameObject("GMCommand");
+    scene.CreateGameObject("SocialSdkMgr")->AddComponent<SocialSdkMgr>();
+    // The invitation back into the game is scheduled from the main menu, over the game's own settings store.
+    if (s.screens.MainMenu) s.screens.MainMenu->GetGameObject().AddComponent<LocalNotification>();
     mReady = true;
 }
 

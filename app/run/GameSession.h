@@ -1,6 +1,7 @@
 // GameSession — the app's run of the game: the splash scene first, which lets in the main scene (the runner world,
 // the background, the session controller, the catalogue and the profile, and every screen on the main canvas,
-// ScreenViews as the session's views); the start-up view then runs Init, and the screens lead from there.
+// ScreenViews as the session's views, the service start-up); the start-up view then runs Init, and the screens
+// lead from there.
 //
 // The app steps in only where a player would, or where no screen exists yet: the demo's bot (and --song) picks
 // the song once start-up is complete, the demo's bot declines the continue offer, and the ball reward, still to

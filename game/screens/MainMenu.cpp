@@ -36,6 +36,7 @@
 #include "game/screens/SelectSong.h"
 #include "game/screens/TabController.h"
 #include "game/session/GameMgr.h"
+#include "game/services/LocalNotification.h"
 
 using namespace ScreenKit;
 
@@ -312,8 +313,9 @@ void MainMenu::Start()
     if (!Particle)
         if (GameObject* particle = SceneManager::Find("MainMenu - Particle")) Particle = particle->GetComponent<ParticleSystem>();
     for (SelectSong* cell : mObjectSongs) cell->SetReferenceObject(Audio, Particle);
-    // The reminder of a suggested song waits for the notifications service; the menu names it in the log.
-    Log::Info("MainMenu: suggested song for a reminder: ", Game().GetNotificationSong());
+    // The invitation back, a day from now, names the song suggested to a player who has just started.
+    if (LocalNotification* notification = GetGameObject().GetComponent<LocalNotification>())
+        notification->AddNotification(Game().GetNotificationSong());
 }
 
 void MainMenu::Update()

@@ -12,6 +12,7 @@
 #include "game/screens/MainMenu.h"
 #include "game/screens/YouLose.h"
 #include "game/screens/YouWin.h"
+#include "game/services/SocialShare.h"
 
 void ScreenViews::SendGameEvent(GameEventKey key) { GameEventMgr::SendEvent(key); }
 
@@ -114,4 +115,10 @@ bool ScreenViews::IsAnyPopupVisible() const { return mScreens.Popups && mScreens
 void ScreenViews::HideLastPopupOnBack()
 {
     if (mScreens.Popups) mScreens.Popups->HideLastOnBack();
+}
+
+// [SECTION] Device services
+void ScreenViews::ShareResult()
+{
+    if (mScreens.YouWin) SocialShare::Instance()->Share(mScreens.YouWin->GetScore());
 }

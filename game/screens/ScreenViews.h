@@ -40,6 +40,8 @@ public:
     bool IsAnyPopupVisible() const override;
     void HideLastPopupOnBack() override;
 
+    void ShareResult() override;
+
 private:
     const MainScreens& mScreens;
 };

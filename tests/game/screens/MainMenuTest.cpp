@@ -11,6 +11,7 @@
 #include "game/screens/Badge.h"
 #include "game/screens/TabController.h"
 #include "game/screens/MenuFixture.h"
+#include "game/services/LocalNotification.h"
 
 class MainMenuTest : public MenuFixture {};
 
@@ -357,4 +358,22 @@ TEST_F(MainMenuTest, IdleAndScrollingFramesAllocateNothingOnceBuilt)
     EXPECT_EQ(idle, 0);
     EXPECT_EQ(scrolling, 0);
     EXPECT_GT(furthest, 300.0f);                      // the list did move
+}
+
+TEST_F(MainMenuTest, StartingSchedulesTheInvitationNamingTheSuggestedSong)
+{
+    NotificationCenter::Reset();
+    LocalNotification* invitation = mMenu->GetGameObject().AddComponent<LocalNotification>();
+    invitation->SetSettingsStore(&mStore);
+    invitation->NowSeconds = [this] { return mNow; };
+    invitation->PickText = [](size_t) { return size_t{0}; };
+    ShowMenu();
+    const std::string song = mGame->GetNotificationSong();
+    ASSERT_FALSE(song.empty());
+    const std::vector<ScheduledNotification> scheduled = NotificationCenter::GetScheduled();
+    ASSERT_EQ(scheduled.size(), 1u);
+    EXPECT_EQ(scheduled[0].Notification.Text, "[NEW] " + song + " is in da house. Play that LIT song now!");
+    EXPECT_EQ(scheduled[0].Notification.FireTime, mNow + LocalNotification::FIRE_DELAY_SECONDS);
+    EXPECT_EQ(mStore.GetInt("NotifyID", -1), scheduled[0].Id);
+    NotificationCenter::Reset();
 }

@@ -21,6 +21,8 @@
 #include "game/screens/MainMenu.h"
 #include "game/screens/YouLose.h"
 #include "game/screens/YouWin.h"
+#include "game/services/SocialShare.h"
+#include "platform/share/NativeShare.h"
 #include "game/world/RunnerBot.h"
 #include "game/screens/ScreensTestSupport.h"
 
@@ -309,6 +311,17 @@ TEST_F(ScreenFlowTest, MenuToWinToNextSongAndRetry)
     EXPECT_EQ(mSongs->GetSong(SONG)->Star, mScreens.Ingame->GetStars());   // the HUD's stars are what is stored
     EXPECT_GT(mScreens.Ingame->GetStars(), 0);
     Frames(20);
+    // Share puts the score the result view shows, in the share text, on the clipboard.
+    std::vector<std::string> clipboard;
+    NativeShare::SetClipboardWriter([&](std::string_view text) {
+        clipboard.emplace_back(text);
+        return true;
+    });
+    ASSERT_TRUE(Press("YouWin/Share"));
+    NativeShare::SetClipboardWriter({});
+    EXPECT_EQ(mScreens.YouWin->GetScore(), mGame->GetScore());
+    EXPECT_EQ(clipboard, (std::vector<std::string>{SocialShare::Instance()->ShareText(mGame->GetScore())}));
+    EXPECT_TRUE(Shown("YouWin"));
     ASSERT_TRUE(Press("YouWin/NextSong"));
     EXPECT_TRUE(RunUntilShown("Loading"));
     EXPECT_EQ(mGame->GetSongLocation(), "Result Next");

@@ -27,6 +27,7 @@
 #include "game/data/SongMgr.h"
 #include "game/data/TextResource.h"
 #include "game/screens/GameEventMgr.h"
+#include "game/screens/MainMenu.h"
 #include "game/screens/MainScreens.h"
 #include "game/screens/ScreenViews.h"
 #include "game/screens/SplashScreen.h"
@@ -406,6 +407,15 @@ void GameSession::AfterFrame()
     if (reason.empty()) reason = "the log says more";
     mFailure = Failure{"The song " + name + " could not be loaded", reason};
     mOver = true;
+}
+
+void GameSession::OnFileDropped(const std::string& path)
+{
+    if (!mReady || mOver || !mScene->screens.MainMenu) {
+        Log::Info("GameSession: '", path, "' was dropped before the song list was ready; not imported");
+        return;
+    }
+    mScene->screens.MainMenu->OnFileDropped(path);
 }
 
 bool GameSession::IsLoading() const

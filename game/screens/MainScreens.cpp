@@ -9,6 +9,8 @@
 #include "game/config/Init.h"
 #include "game/core/GameEvents.h"
 #include "game/data/TextResource.h"
+#include "game/import/FileBrowserControl.h"
+#include "game/import/ImportPrompts.h"
 #include "game/screens/GameEventMgr.h"
 #include "game/screens/Ingame.h"
 #include "game/screens/Loading.h"
@@ -22,7 +24,8 @@
 
 const std::vector<std::string>& MainScreens::ViewNames()
 {
-    static const std::vector<std::string> names = {"Init", "MainMenu", "Loading", "Ingame", "YouWin", "YouLose"};
+    static const std::vector<std::string> names = {"Init", "MainMenu", "Loading", "Ingame", "YouWin", "YouLose",
+                                                    "FileBrowser", "SettingPermission", "DeleteSong"};
     return names;
 }
 
@@ -59,6 +62,10 @@ std::optional<MainScreens> MainScreens::Build(Scene& scene, std::string_view gra
     s.Ingame = Ingame::Build(root);
     s.YouWin = YouWin::Build(root);
     s.YouLose = YouLose::Build(root);
+    s.FileBrowser = FileBrowserControl::Build(root);
+    s.SettingPermission = ImportPrompt::BuildSettingPermission(root);
+    s.DeleteSong = ImportPrompt::BuildDeleteSong(root);
+    s.FileBrowser->ProfileMgr = profile;
     s.Init = StartupView::Build(root);
     s.MainMenu->SongMgr = songs;
     s.MainMenu->ProfileMgr = profile;
@@ -82,7 +89,10 @@ std::optional<MainScreens> MainScreens::Build(Scene& scene, std::string_view gra
                                        {"Loading", &s.Loading->GetGameObject()},
                                        {"Ingame", &s.Ingame->GetGameObject()},
                                        {"YouWin", &s.YouWin->GetGameObject()},
-                                       {"YouLose", &s.YouLose->GetGameObject()}});
+                                       {"YouLose", &s.YouLose->GetGameObject()},
+                                       {"FileBrowser", &s.FileBrowser->GetGameObject()},
+                                       {"SettingPermission", &s.SettingPermission->GetGameObject()},
+                                       {"DeleteSong", &s.DeleteSong->GetGameObject()}});
     s.Graph->ShowInitial();
     return s;
 }

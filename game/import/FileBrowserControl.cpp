@@ -196,22 +196,22 @@ void FileBrowserControl::Update()
             isOpeningSettingPopup = true;
             Game().GetViews().SendGameEvent(GameEvents::OPEN_SETTING_PERMISSION);
         } else {
-            SetPath(GetRootPath());
+            SetPath(Roots.empty() ? GetRootPath() : Roots);
         }
         break;
     case STATE::WAIT_USER_ACCEPT_PERMISSION:
         if (mAndroidPermissionStatus != PermissionStatus::GRANTED) SetState(STATE::CLOSE);
-        else SetPath(GetRootPath());
+        else SetPath(Roots.empty() ? GetRootPath() : Roots);
         break;
     case STATE::BROWSE_FILES:
         MakePendingRows(ROWS_PER_FRAME);
         UpdateBackKey();
         break;
     case STATE::SEARCH_FILES:
-        if (mSearch->IsDone()) FinishSearch();
+        if (mSearch->IsDone()) FinishSearch();                  // makes the first rows itself
         else if (mSearch->IsRunning() && FileBrowserSearchProgress)
             FileBrowserSearchProgress->SetText("SEARCHING... " + std::to_string(mSearch->GetFoldersVisited()) + " FOLDERS");
-        MakePendingRows(ROWS_PER_FRAME);
+        else MakePendingRows(ROWS_PER_FRAME);
         UpdateBackKey();
         break;
     case STATE::NULL_: case STATE::POPUP_REQUEST_PERMISSION: case STATE::CLOSE: break;

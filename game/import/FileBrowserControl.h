@@ -94,6 +94,7 @@ public:
     Transform* ScrollViewContent = nullptr;
     ::ScrollView* ScrollView = nullptr;
     ::ProfileMgr* ProfileMgr = nullptr;                 // else the session controller's
+    std::vector<std::string> Roots;                     // the storage roots to offer; empty: the device's (GetRootPath)
     std::vector<std::string> InitPath;
     int Deep = 0;
     bool isOpeningSettingPopup = false;

@@ -49,12 +49,20 @@ protected:
         std::filesystem::resize_file(path, bytes);
         return path.string();
     }
-    // A real song (12 s of plucks) in the music folder, padded past the size the browser offers.
+    // A real song (12 s of plucks) in the music folder, behind an ID3 tag of padding that takes it past the
+    // size the browser offers, as a tag with cover art would.
     std::string RealSong(const std::string& relative)
     {
         const std::filesystem::path path = std::filesystem::path(mMusic.Path()) / relative;
         std::filesystem::create_directories(path.parent_path());
-        std::filesystem::copy_file(std::string(TUMBLEROO_SOURCE_DIR) + "/tests/game/import/data/plucks_12s.mp3", path);
+        const std::optional<std::vector<uint8_t>> audio =
+            Files::ReadBytes(std::string(TUMBLEROO_SOURCE_DIR) + "/tests/game/import/data/plucks_12s.mp3");
+        constexpr uint32_t PADDING = 500000;
+        std::vector<uint8_t> bytes = {'I', 'D', '3', 3, 0, 0, (PADDING >> 21) & 0x7f, (PADDING >> 14) & 0x7f,
+                                      (PADDING >> 7) & 0x7f, PADDING & 0x7f};    // the size in 7-bit bytes
+        bytes.resize(bytes.size() + PADDING, 0);
+        if (audio) bytes.insert(bytes.end(), audio->begin(), audio->end());
+        Files::WriteBytes(path.string(), bytes);
         return path.string();
     }
 

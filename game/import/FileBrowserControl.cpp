@@ -171,6 +171,11 @@ void FileBrowserControl::OnEnable()
         mIsStarted = true;
         return;
     }
+    OnShown();
+}
+
+void FileBrowserControl::OnShown()
+{
     mIsShowing = true;
     if (isOpeningSettingPopup) {
         isOpeningSettingPopup = false;
@@ -214,7 +219,11 @@ void FileBrowserControl::Update()
         else MakePendingRows(ROWS_PER_FRAME);
         UpdateBackKey();
         break;
-    case STATE::NULL_: case STATE::POPUP_REQUEST_PERMISSION: case STATE::CLOSE: break;
+    case STATE::CLOSE:
+        // Shown again while its hide was still fading: the view never went inactive, so no enable says so.
+        if (View* view = GetComponent<View>(); view && view->IsShown()) OnShown();
+        break;
+    case STATE::NULL_: case STATE::POPUP_REQUEST_PERMISSION: break;
     }
 }
 

@@ -106,6 +106,7 @@ private:
         std::string target;
     };
 
+    void OnShown();                                    // each showing of the view
     void EnterBrowseFiles();
     void AutoSearch();
     void FinishSearch();

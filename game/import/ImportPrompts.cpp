@@ -82,6 +82,12 @@ ImportPrompt* ImportPrompt::BuildDeleteSong(Transform& canvasRoot)
     return prompt;
 }
 
+void ImportPrompt::OnEnable()
+{
+    if (!MessageText || !Message) return;
+    if (std::string text = MessageText(); !text.empty()) Message->SetText(text);
+}
+
 void ImportPrompt::Start()
 {
     if (ButtonConfirm && ConfirmEvent)

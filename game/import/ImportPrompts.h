@@ -3,7 +3,9 @@
 // "DeleteSong", the confirmation before an imported song goes ("Delete" sends "delete_song", "Keep" and the back
 // key close it). Each is a dimmed screen with one popup panel over the main menu.
 #pragma once
+#include <functional>
 #include <optional>
+#include <string>
 #include "engine/Component.h"
 #include "engine/ui/GameEventKey.h"
 
@@ -19,6 +21,7 @@ public:
     static ImportPrompt* BuildSettingPermission(Transform& canvasRoot);
     static ImportPrompt* BuildDeleteSong(Transform& canvasRoot);
 
+    void OnEnable() override;
     void Start() override;
     void Update() override;
 
@@ -28,4 +31,5 @@ public:
     Text* Message = nullptr;
     std::optional<GameEventKey> ConfirmEvent;
     std::optional<GameEventKey> CancelEvent;          // also sent by the back key
+    std::function<std::string()> MessageText;         // the message for this showing; empty keeps the built one
 };

@@ -558,6 +558,8 @@ void MainMenu::OnFileDropped(const std::string& path)
 
 std::string MainMenu::PathToID(std::string_view value) { return SongImport::PathToID(value); }
 
+SongInfoPtr MainMenu::GetSongToDelete() const { return mSongDelete ? mSongDelete->GetSongInfo() : nullptr; }
+
 void MainMenu::ShowDeleteSong(SelectSong& cell)
 {
     mSongDelete = &cell;

@@ -73,6 +73,7 @@ public:
     // A file dropped on the window: imported as OnFileSelect while the song list is shown and the import is free.
     void OnFileDropped(const std::string& path);
     static std::string PathToID(std::string_view value);
+    SongInfoPtr GetSongToDelete() const;                     // the song ShowDeleteSong remembered, or none
     void RefreshDiamond(int diamond);
     void DoShakeButtonShop();
     void SetupChallengeCountDown();

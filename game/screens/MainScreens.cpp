@@ -1,5 +1,7 @@
 #include "game/screens/MainScreens.h"
 
+#include <cctype>
+
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -21,6 +23,16 @@
 #include "game/screens/StartupView.h"
 #include "game/screens/YouLose.h"
 #include "game/screens/YouWin.h"
+
+namespace {
+
+std::string Upper(std::string text)
+{
+    for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return text;
+}
+
+} // namespace
 
 const std::vector<std::string>& MainScreens::ViewNames()
 {
@@ -66,6 +78,10 @@ std::optional<MainScreens> MainScreens::Build(Scene& scene, std::string_view gra
     s.SettingPermission = ImportPrompt::BuildSettingPermission(root);
     s.DeleteSong = ImportPrompt::BuildDeleteSong(root);
     s.FileBrowser->ProfileMgr = profile;
+    s.DeleteSong->MessageText = [menu = s.MainMenu] {
+        const SongInfoPtr song = menu->GetSongToDelete();
+        return song ? "Remove " + Upper(song->Name) + " from your list? The file stays where it is." : std::string();
+    };
     s.Init = StartupView::Build(root);
     s.MainMenu->SongMgr = songs;
     s.MainMenu->ProfileMgr = profile;

@@ -425,7 +425,10 @@ void GameMgr::OnNotesLoaded(const std::vector<NoteData>* notes, uint64_t loadId)
     }
     if (notes->empty()) {
         // Nothing would ever reach the runner, so the song could never end: treat it as content that failed.
-        Log::Warning("GameMgr: song ", song->ID, " has no notes at difficulty ", static_cast<int>(GetRunDifficulty(*song)));
+        if (SongMgr && SongMgr->IsMySong(song->ID))
+            Log::Warning("GameMgr: no beats were found in \"", song->Name, "\"; it cannot make a run");
+        else
+            Log::Warning("GameMgr: song ", song->ID, " has no notes at difficulty ", static_cast<int>(GetRunDifficulty(*song)));
         SetState(STATE::INGAME_LOAD_FAIL);
         return;
     }

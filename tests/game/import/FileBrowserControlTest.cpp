@@ -196,4 +196,12 @@ TEST_F(ImportFixture, ClosingTheBrowserMidSearchStopsTheWalk)
     EXPECT_FALSE(mBrowser->IsSearching());
     EXPECT_EQ(ShownViews(), (std::vector<std::string>{"MainMenu"}));
     EXPECT_TRUE(mProfile->ImportSongFree()) << "closing without a choice keeps the free import";
+
+    // Opened again while its hide still fades: a showing all the same.
+    OpenBrowser();
+    ASSERT_TRUE(Press("FileBrowser/Close"));
+    Frames(1);
+    OpenBrowser();
+    EXPECT_EQ(mBrowser->GetState(), BSTATE::BROWSE_FILES);
+    EXPECT_EQ(mBrowser->GetRows().size(), 1u);
 }

@@ -126,7 +126,7 @@ void BuildBrowserPanel(FileBrowserControl& browser, Transform& root)
     RectTransform* heading = Node(notFound->GetTransform(), "Heading", {0.5f, 1.0f}, {760, 80}, {0, -230});
     Label(heading->GetTransform(), "NO SONGS FOUND", 52, INK);
     RectTransform* hint = Node(notFound->GetTransform(), "Hint", {0.5f, 1.0f}, {700, 110}, {0, -320});
-    Text* hintText = Label(hint->GetTransform(), "Songs are MP3 files of half a megabyte or more.", 38, INK_SOFT);
+    Text* hintText = Label(hint->GetTransform(), "Songs are MP3 files over half a megabyte.", 38, INK_SOFT);
     hintText->Wrap = true;
     browser.FileBrowserSearchNotFound = &notFound->GetGameObject();
 

@@ -83,7 +83,6 @@ std::vector<std::string> DeviceStorage::GetDesktopRoots()
         AddSubfolders(roots, "/media/" + user);
         AddSubfolders(roots, "/run/media/" + user);
     }
-    AddSubfolders(roots, "/mnt");
 
     std::vector<std::string> existing;
     for (std::string& root : roots) {

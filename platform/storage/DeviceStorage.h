@@ -1,7 +1,7 @@
 // DeviceStorage — where a desktop keeps the player's music: the folders named in TUMBLEROO_MUSIC_ROOT
 // (separated by ':'), the music folder of the desktop's user folders (XDG_MUSIC_DIR in user-dirs.dirs), the home
-// folder, and the mounted media (/media/<user>/*, /run/media/<user>/*, /mnt/*). A phone's storage folders are the
-// file browser's own list; these are added to it.
+// folder, and the removable media the desktop mounted (/media/<user>/*, /run/media/<user>/*; not /mnt, where an
+// administrator's mounts live). A phone's storage folders are the file browser's own list; these are added to it.
 #pragma once
 #include <string>
 #include <string_view>

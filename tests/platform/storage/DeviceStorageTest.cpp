@@ -58,11 +58,8 @@ TEST(DeviceStorage, DesktopRootsAreTheExtraRootsTheMusicFolderAndHomeThatExist)
     ScopedEnv h("HOME", home), c("XDG_CONFIG_HOME", home + "/.config"), u("USER", "nobody-here"),
         e(DeviceStorage::EXTRA_ROOTS, extra + "/:" + dir.File("missing") + "::" + extra);
     const std::vector<std::string> roots = DeviceStorage::GetDesktopRoots();
-    ASSERT_GE(roots.size(), 3u);
-    EXPECT_EQ(roots[0], extra);               // once, without its trailing slash
-    EXPECT_EQ(roots[1], home + "/My Music");
-    EXPECT_EQ(roots[2], home);
-    for (size_t i = 3; i < roots.size(); ++i) EXPECT_EQ(roots[i].rfind("/mnt/", 0), 0u) << roots[i];
+    // The extra root once, without its trailing slash; the user has no media mounted.
+    EXPECT_EQ(roots, (std::vector<std::string>{extra, home + "/My Music", home}));
 }
 
 TEST(RuntimePermissions, TheStandInPlaysThePhonesAnswers)

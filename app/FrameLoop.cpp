@@ -187,6 +187,7 @@ void FrameLoop::AdvanceAudio()
 
 void FrameLoop::EndLogic()
 {
+    for (const std::string& path : mSdlInput.TakeDroppedFiles()) mSession.OnFileDropped(path);
     mSession.AfterFrame();                  // the app's steps in the screen flow; the demo's count and end
     if (const std::optional<GameSession::Failure>& failure = mSession.GetFailure(); failure && !mOptions.demo)
         ShowError(*failure);                // from the next frame on

@@ -69,6 +69,21 @@ void Transform::SetParent(Transform* parent)
     if (mParent) mParent->mChildren.push_back(this);
 }
 
+void Transform::SetSiblingIndex(size_t index)
+{
+    if (!mParent) return;
+    std::vector<Transform*>& siblings = mParent->mChildren;
+    std::erase(siblings, this);
+    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(std::min(index, siblings.size())), this);
+}
+
+size_t Transform::GetSiblingIndex() const
+{
+    if (!mParent) return 0;
+    const std::vector<Transform*>& siblings = mParent->mChildren;
+    return static_cast<size_t>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
 Transform* Transform::Find(std::string_view path) const
 {
     const Transform* at = this;

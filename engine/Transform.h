@@ -43,6 +43,9 @@ public:
     const std::vector<Transform*>& GetChildren() const { return mChildren; }
     size_t ChildCount() const { return mChildren.size(); }
     Transform* GetChild(size_t index) const { return index < mChildren.size() ? mChildren[index] : nullptr; }
+    // Moves this node to `index` among its parent's children (the last place when `index` is past the end).
+    void SetSiblingIndex(size_t index);
+    size_t GetSiblingIndex() const;
     // A child by name, or a path of names joined by '/'.
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform& other) const;

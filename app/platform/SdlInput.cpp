@@ -19,6 +19,12 @@ void SdlInput::Poll(InputFrame& frame)
             mQuit = true;
             Application::Quit();
             break;
+        case SDL_DROPFILE:
+            if (event.drop.file) {
+                mDroppedFiles.emplace_back(event.drop.file);
+                SDL_free(event.drop.file);
+            }
+            break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) mWindow.OnResized();
             break;

@@ -182,6 +182,31 @@ void RegisterMenu(UiRenderer& renderer)
         const float flag = OutsidePolygon(p, {{-0.1f, 0.82f}, {0.12f, 0.82f}, {0.62f, 0.3f}, {0.5f, 0.2f}, {0.04f, 0.5f}});
         return Union(Union(head, stem), flag);
     });
+    // song import
+    Shape(renderer, ICON_FOLDER, 96, [](glm::vec2 p) {
+        const float body = Box(p, {0.0f, -0.12f}, {0.86f, 0.6f}, 0.12f);
+        const float tab = Box(p, {-0.42f, 0.5f}, {0.42f, 0.16f}, 0.1f);
+        return Union(body, tab);
+    });
+    Shape(renderer, ICON_FOLDER_UP, 96, [](glm::vec2 p) {
+        const float stem = Segment(p, {0.0f, -0.72f}, {0.0f, 0.5f}, 0.13f);
+        const float left = Segment(p, {0.0f, 0.62f}, {-0.5f, 0.12f}, 0.13f);
+        const float right = Segment(p, {0.0f, 0.62f}, {0.5f, 0.12f}, 0.13f);
+        return Union(stem, Union(left, right));
+    });
+    Shape(renderer, ICON_SEARCH, 96, [](glm::vec2 p) {
+        const float ring = std::abs(Disc(p, {-0.18f, 0.18f}, 0.46f)) - 0.13f;
+        const float handle = Segment(p, {0.2f, -0.2f}, {0.7f, -0.7f}, 0.16f);
+        return Union(ring, handle);
+    });
+    Shape(renderer, ICON_TRASH, 96, [](glm::vec2 p) {
+        const float can = OutsidePolygon(p, {{-0.6f, 0.42f}, {0.6f, 0.42f}, {0.48f, -0.86f}, {-0.48f, -0.86f}});
+        const float lid = Box(p, {0.0f, 0.58f}, {0.76f, 0.09f}, 0.05f);
+        const float knob = Box(p, {0.0f, 0.74f}, {0.22f, 0.1f}, 0.06f);
+        float slots = 1e9f;
+        for (float x : {-0.24f, 0.0f, 0.24f}) slots = std::min(slots, Box(p, {x, -0.22f}, {0.05f, 0.44f}, 0.04f));
+        return Union(Subtract(can, slots), Union(lid, knob));
+    });
     Shape(renderer, ICON_TROPHY, 96, [](glm::vec2 p) {
         const glm::vec2 c = p - glm::vec2(0.0f, 0.38f);
         const float cup = std::max(glm::length(glm::vec2(c.x, std::min(c.y, 0.0f) * 1.3f)) - 0.56f, c.y - 0.38f);

@@ -416,6 +416,15 @@ void GameSession::AfterFrame()
     mOver = true;
 }
 
+void GameSession::OnFileDropped(const std::string& path)
+{
+    if (!mReady || mOver || !mScene->screens.MainMenu) {
+        Log::Info("GameSession: '", path, "' was dropped before the song list was ready; not imported");
+        return;
+    }
+    mScene->screens.MainMenu->OnFileDropped(path);
+}
+
 bool GameSession::IsLoading() const
 {
     if (!mReady) return false;

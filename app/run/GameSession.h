@@ -58,6 +58,8 @@ public:
     InputSource* GetBotInput() const;
     // After the frame's scene passes: the app's few steps in the screen flow, the demo's count.
     void AfterFrame();
+    // A file dropped on the window: the song list imports it as if chosen in the file browser.
+    void OnFileDropped(const std::string& path);
     bool IsOver() const { return mOver; }
     // Set when the session ended because the demo's or a --once run's song did not load: there is no result.
     const std::optional<Failure>& GetFailure() const { return mFailure; }

@@ -23,5 +23,10 @@ enum ICON : int {
     ICON_SHOP,            // a shopping bag with a handle
     ICON_NOTE,            // a music note (a quaver)
     ICON_TROPHY,          // a cup on a foot, for challenges
+    // song import: the file browser and the delete confirmation
+    ICON_FOLDER,          // a folder with a tab
+    ICON_FOLDER_UP,       // an arrow pointing up and back: the parent folder
+    ICON_SEARCH,          // a magnifying glass
+    ICON_TRASH,           // a bin with a lid
     ICON_COUNT            // new icons go above this line and get a shape in app/render/UiIcons.cpp
 };

@@ -30,8 +30,11 @@
 #include "game/data/ProfileMgr.h"
 #include "game/data/SongCategory.h"
 #include "game/data/SongMgr.h"
+#include "game/import/FileBrowserControl.h"
+#include "game/import/SongImport.h"
 #include "game/screens/Badge.h"
 #include "game/screens/Icons.h"
+#include "game/screens/ImportSong.h"
 #include "game/screens/ScreenKit.h"
 #include "game/screens/SelectSong.h"
 #include "game/screens/TabController.h"
@@ -199,10 +202,13 @@ void BuildList(MainMenu& menu, Transform& root)
         Panel(*bar, SKY_TOP, SKY_TOP, 7, false)->RaycastTarget = false;
     }
     Text* label = Label(import->GetTransform(), "IMPORT YOUR SONG", 44, Color::White(), Text::ALIGN::LEFT);
-    label->GetComponent<RectTransform>()->SizeDelta = {-420, 0};
-    label->GetComponent<RectTransform>()->SetAnchoredPosition({-20, 0});
+    label->GetComponent<RectTransform>()->SizeDelta = {-420, -60};
+    label->GetComponent<RectTransform>()->SetAnchoredPosition({-20, 20});
     label->ShadowColor = Hex(0x1E0B4A, 0.3f);
     label->ShadowOffset = {0, -4};
+    Text* price = Label(import->GetTransform(), "FREE TRIAL", 32, Hex(0xFFFFFF, 0.85f), Text::ALIGN::LEFT);
+    price->GetComponent<RectTransform>()->SizeDelta = {-420, -90};
+    price->GetComponent<RectTransform>()->SetAnchoredPosition({-20, -30});
     RectTransform* free = Node(import->GetTransform(), "Free", {1.0f, 0.5f}, {170, 84}, {-110, 0});
     Panel(*free, GOLD_TOP, GOLD_BOTTOM, 42, true)->RaycastTarget = false;
     Label(free->GetTransform(), "FREE", 40, Color::White())->OutlineWidth = 0.0f;
@@ -212,6 +218,12 @@ void BuildList(MainMenu& menu, Transform& root)
     Icon(video->GetTransform(), ICON_VIDEO, {0.5f, 0.5f}, {56, 56}, {0, 0}, Color::White());
     menu.ImportSongVideo = &video->GetGameObject();
     video->GetGameObject().SetActive(false);
+    menu.ImportEntry = import->GetGameObject().AddComponent<ImportSong>();
+    menu.ImportEntry->m_ButtonImport = menu.ButtonImportSong;
+    menu.ImportEntry->m_ObjectPlay = menu.ImportSongFree;
+    menu.ImportEntry->m_ObjectUnlock = menu.ImportSongVideo;
+    menu.ImportEntry->m_TextWatchAds = price;
+    menu.ImportEntry->ShakeTarget = &plus->GetTransform();
 }
 
 void BuildPrivacy(MainMenu& menu, Transform& content)
@@ -288,6 +300,7 @@ void MainMenu::Start()
 {
     mIsStartDone = true;
     mTabToken = TabController::onSelect.Subscribe([this](const std::string& tab) { OnTabSelect(tab); });
+    mSelectToken = FileBrowserControl::onSelect.Subscribe([this](const std::string& path) { OnFileSelect(path); });
     if (mIsStarted) FirstShow();
     if (ButtonQuickPlay)
         ButtonQuickPlay->AddClickListener([this] {
@@ -340,6 +353,8 @@ void MainMenu::OnDestroy()
 {
     if (mTabToken >= 0) TabController::onSelect.Unsubscribe(mTabToken);
     mTabToken = -1;
+    if (mSelectToken >= 0) FileBrowserControl::onSelect.Unsubscribe(mSelectToken);
+    mSelectToken = -1;
     if (mDiamondTween) Tweens::Kill(mDiamondTween);
     if (ButtonShop) Tweens::Kill(&ButtonShop->GetTransform());
 }
@@ -408,6 +423,10 @@ void MainMenu::RefreshSongProgressInfo(int index)
 
 void MainMenu::SetImportSongFree(bool value)
 {
+    if (ImportEntry) {
+        ImportEntry->SetFree(value);
+        return;
+    }
     if (ImportSongFree) ImportSongFree->SetActive(value);
     if (ImportSongVideo) ImportSongVideo->SetActive(!value);
 }
@@ -423,6 +442,8 @@ void MainMenu::DeleteSong()
     cell->StopListen();
     std::erase(mObjectSongs, cell);
     if (song && profile) profile->DeleteSong(song);
+    // Its notes go with it: the same file imported again is analysed afresh.
+    if (song && SongCategory::IsMySong(song->Category)) SongImport::DeleteNoteCache(song->ID);
     GetScene().Destroy(&cell->GetGameObject());
     if (wasLast && !mObjectSongs.empty() && mObjectSongs.front()->GetSongInfo()) {
         SelectSong& first = *mObjectSongs.front();
@@ -485,6 +506,61 @@ void MainMenu::StopListen()
 {
     for (SelectSong* cell : mObjectSongs) cell->StopListen();
 }
+
+void MainMenu::OnFileSelect(const std::string& path)
+{
+    if (!mIsStarted || !ScrollContent) {
+        Log::Warning("MainMenu: not importing '", path, "': the song list is not built yet");
+        return;
+    }
+    const SongInfoPtr song = SongImport::MakeSongInfo(path);
+    if (!song) return;                                       // logged: nothing was made
+    ::ProfileMgr* profile = Profile();
+    for (SelectSong* other : mObjectSongs)
+        if (other->GetSongInfo() && other->GetSongInfo()->ID == song->ID) {
+            Log::Info("MainMenu: '", path, "' is already in the song list");
+            return;
+        }
+    SelectSong* cell = SelectSong::Build(*ScrollContent);
+    cell->GetTransform().SetSiblingIndex(1);                  // right after the import entry
+    cell->SetSongInfo(song);
+    cell->SetReferenceObject(Audio, Particle);
+    cell->SetTag(song->Tag);
+    cell->UnLock();
+    ConnectCell(*cell);
+    // Cell i shows song i: both lists take the new song first.
+    mObjectSongs.insert(mObjectSongs.begin(), cell);
+    if (profile) profile->AddSong(song);
+    if (profile && profile->ImportSongFree()) {
+        profile->SetImportSongFree(false);
+        SetImportSongFree(false);
+    }
+    Tweens::Shake(cell->GetTransform(), Tween::CHANNEL::ROTATION, IMPORTED_SHAKE_TIME, {0.0f, 0.0f, 2.0f}, 10, 90.0f, false, false)
+        .SetTarget(&cell->GetTransform())
+        .SetLink(cell->GetGameObject());
+    Game().TrackingSongImport(song);
+    Log::Info("MainMenu: imported '", song->Name, "' as ", song->ID);
+}
+
+void MainMenu::OnFileDropped(const std::string& path)
+{
+    if (!mIsStarted || !GetGameObject().IsActiveInHierarchy() || !Game().GetViews().IsMainMenuActive()) {
+        Log::Info("MainMenu: a file dropped away from the song list is not imported");
+        return;
+    }
+    ::ProfileMgr* profile = Profile();
+    if (profile && profile->ImportSongFree()) {
+        OnFileSelect(path);
+        return;
+    }
+    // Not free: the same gate as the import entry; the file is not taken on the way.
+    Log::Info("MainMenu: the free import is used; '", path, "' is not imported");
+    Game().ImportSong();
+}
+
+std::string MainMenu::PathToID(std::string_view value) { return SongImport::PathToID(value); }
+
+SongInfoPtr MainMenu::GetSongToDelete() const { return mSongDelete ? mSongDelete->GetSongInfo() : nullptr; }
 
 void MainMenu::ShowDeleteSong(SelectSong& cell)
 {

@@ -20,6 +20,7 @@ class AudioSource;
 class Badge;
 class Button;
 class GameObject;
+class ImportSong;
 class ParticleSystem;
 class ProfileMgr;
 class RectTransform;
@@ -36,6 +37,7 @@ public:
     static constexpr int SPECTRUM_SIZE = 512;
     static constexpr float SHOP_SHAKE_TIME = 3.0f;
     static constexpr const char* LOCATION = "Main Menu";
+    static constexpr float IMPORTED_SHAKE_TIME = 10.0f;  // a new imported cell wobbles this long
     // Left (0) and right (1) presses of the hidden buttons beside the disk that open the cheat panel.
     static constexpr std::array<int, 10> CHEAT_CODE = {0, 0, 1, 1, 0, 1, 0, 1, 1, 0};
 
@@ -65,6 +67,13 @@ public:
     void Listen(SelectSong& cell);
     void StopListen();
     void ShowDeleteSong(SelectSong& cell);
+    // A file the player chose in the browser: a new song record first in the list, with its cell right after
+    // the import entry. A path that cannot be a song changes nothing (logged).
+    void OnFileSelect(const std::string& path);
+    // A file dropped on the window: imported as OnFileSelect while the song list is shown and the import is free.
+    void OnFileDropped(const std::string& path);
+    static std::string PathToID(std::string_view value);
+    SongInfoPtr GetSongToDelete() const;                     // the song ShowDeleteSong remembered, or none
     void RefreshDiamond(int diamond);
     void DoShakeButtonShop();
     void SetupChallengeCountDown();
@@ -96,6 +105,7 @@ public:
     Button* ButtonImportSong = nullptr;                      // the list's first row
     GameObject* ImportSongFree = nullptr;                    // its free look, else the video look
     GameObject* ImportSongVideo = nullptr;
+    ImportSong* ImportEntry = nullptr;                       // the entry's look and shake
     Button* ButtonPrivacy = nullptr;                         // the row after the last cell
     Button* ButtonChallenge = nullptr;
     GameObject* ChallengeCountDown = nullptr;
@@ -143,6 +153,7 @@ private:
     bool mIsFirstShowDone = false;                           // the first showing with a list has run
     bool mIsBadgeShown = false;
     int mTabToken = -1;
+    int mSelectToken = -1;
     char mDiamondBuffer[16] = {};
     char mCountDownBuffer[8] = {};
 };

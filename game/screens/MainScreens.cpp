@@ -1,5 +1,7 @@
 #include "game/screens/MainScreens.h"
 
+#include <cctype>
+
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -9,6 +11,8 @@
 #include "game/config/Init.h"
 #include "game/core/GameEvents.h"
 #include "game/data/TextResource.h"
+#include "game/import/FileBrowserControl.h"
+#include "game/import/ImportPrompts.h"
 #include "game/screens/ExitPrompt.h"
 #include "game/screens/GameEventMgr.h"
 #include "game/screens/Ingame.h"
@@ -21,9 +25,20 @@
 #include "game/screens/YouLose.h"
 #include "game/screens/YouWin.h"
 
+namespace {
+
+std::string Upper(std::string text)
+{
+    for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return text;
+}
+
+} // namespace
+
 const std::vector<std::string>& MainScreens::ViewNames()
 {
-    static const std::vector<std::string> names = {"Init", "MainMenu", "Loading", "Ingame", "YouWin", "YouLose"};
+    static const std::vector<std::string> names = {"Init", "MainMenu", "Loading", "Ingame", "YouWin", "YouLose",
+                                                    "FileBrowser", "SettingPermission", "DeleteSong"};
     return names;
 }
 
@@ -61,6 +76,14 @@ std::optional<MainScreens> MainScreens::Build(Scene& scene, std::string_view gra
     s.Ingame = Ingame::Build(root);
     s.YouWin = YouWin::Build(root);
     s.YouLose = YouLose::Build(root);
+    s.FileBrowser = FileBrowserControl::Build(root);
+    s.SettingPermission = ImportPrompt::BuildSettingPermission(root);
+    s.DeleteSong = ImportPrompt::BuildDeleteSong(root);
+    s.FileBrowser->ProfileMgr = profile;
+    s.DeleteSong->MessageText = [menu = s.MainMenu] {
+        const SongInfoPtr song = menu->GetSongToDelete();
+        return song ? "Remove " + Upper(song->Name) + " from your list? The file stays where it is." : std::string();
+    };
     s.Init = StartupView::Build(root);
     s.MainMenu->SongMgr = songs;
     s.MainMenu->ProfileMgr = profile;
@@ -84,7 +107,10 @@ std::optional<MainScreens> MainScreens::Build(Scene& scene, std::string_view gra
                                        {"Loading", &s.Loading->GetGameObject()},
                                        {"Ingame", &s.Ingame->GetGameObject()},
                                        {"YouWin", &s.YouWin->GetGameObject()},
-                                       {"YouLose", &s.YouLose->GetGameObject()}});
+                                       {"YouLose", &s.YouLose->GetGameObject()},
+                                       {"FileBrowser", &s.FileBrowser->GetGameObject()},
+                                       {"SettingPermission", &s.SettingPermission->GetGameObject()},
+                                       {"DeleteSong", &s.DeleteSong->GetGameObject()}});
     s.Graph->ShowInitial();
     return s;
 }

@@ -10,6 +10,8 @@
 
 class Canvas;
 class ExitPrompt;
+class FileBrowserControl;
+class ImportPrompt;
 class GameEventMgr;
 class Ingame;
 class Init;
@@ -38,6 +40,10 @@ struct MainScreens {
     ::Ingame* Ingame = nullptr;
     ::YouWin* YouWin = nullptr;
     ::YouLose* YouLose = nullptr;
+    // Song import: the file browser and its two prompts, over the main menu.
+    FileBrowserControl* FileBrowser = nullptr;
+    ImportPrompt* SettingPermission = nullptr;
+    ImportPrompt* DeleteSong = nullptr;
 
     // The names a graph may use, as the builders name their views.
     static const std::vector<std::string>& ViewNames();

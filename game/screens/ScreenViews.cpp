@@ -5,6 +5,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PopupDatabase.h"
 #include "engine/ui/View.h"
+#include "game/import/FileBrowserControl.h"
+#include "game/import/ImportPrompts.h"
 #include "game/screens/GameEventMgr.h"
 #include "game/screens/Loading.h"
 #include "game/screens/MainScreens.h"
@@ -13,6 +15,7 @@
 #include "game/screens/YouLose.h"
 #include "game/screens/YouWin.h"
 #include "game/services/SocialShare.h"
+#include "platform/storage/RuntimePermissions.h"
 
 void ScreenViews::SendGameEvent(GameEventKey key) { GameEventMgr::SendEvent(key); }
 
@@ -103,8 +106,16 @@ void ScreenViews::MainMenuDeleteSong()
 }
 bool ScreenViews::IsMainMenuActive() const
 {
-    return mScreens.MainMenu && View::IsObjectShown(mScreens.MainMenu->GetGameObject());
+    if (!mScreens.MainMenu || !View::IsObjectShown(mScreens.MainMenu->GetGameObject())) return false;
+    // Under the file browser or an import prompt the menu is covered: those take the back key themselves.
+    for (const Component* cover : {static_cast<const Component*>(mScreens.FileBrowser),
+                                   static_cast<const Component*>(mScreens.SettingPermission),
+                                   static_cast<const Component*>(mScreens.DeleteSong)})
+        if (cover && View::IsObjectShown(cover->GetGameObject())) return false;
+    return true;
 }
+
+void ScreenViews::OpenGameSetting() { RuntimePermissions::OpenAppSettings(); }
 
 // [SECTION] Popups
 void ScreenViews::ShowPopup(std::string_view name)

@@ -35,6 +35,7 @@ public:
     void MainMenuCreateSongList(const SongInfoListPtr& songs) override;
     void MainMenuDeleteSong() override;
     bool IsMainMenuActive() const override;
+    void OpenGameSetting() override;
 
     void ShowPopup(std::string_view name) override;
     bool IsAnyPopupVisible() const override;

@@ -181,13 +181,20 @@ bool IsAtOrUnder(const GameObject* hit, const GameObject& node)
     return false;
 }
 
+// A name ending in '*' stands for every name that begins with the rest.
+bool NameMatches(std::string_view actual, std::string_view wanted)
+{
+    if (!wanted.empty() && wanted.back() == '*') return actual.substr(0, wanted.size() - 1) == wanted.substr(0, wanted.size() - 1);
+    return actual == wanted;
+}
+
 // The first active descendant of `root` called `name`, depth first.
 GameObject* FindActiveDescendant(GameObject& root, std::string_view name)
 {
     for (Transform* child : root.GetTransform().GetChildren()) {
         GameObject& object = child->GetGameObject();
         if (!object.IsActiveSelf() || object.IsDestroyed()) continue;
-        if (object.GetName() == name) return &object;
+        if (NameMatches(object.GetName(), name)) return &object;
         if (GameObject* found = FindActiveDescendant(object, name)) return found;
     }
     return nullptr;

@@ -12,6 +12,8 @@
 //                                   for among all descendants): press at its centre, hold a frame, release. Waits up
 //                                   to S seconds (default 2: a view fading in) for the node to be active, its
 //                                   button interactable, and the top-most thing under its centre.
+//                                   A node name ending in '*' takes the first node whose name begins so
+//                                   ("MainMenu/Song_*/Play": the first song cell of the list).
 //   {"back": true}                  one frame with the back key down
 //   {"drag": {"from": [x, y], "to": [x, y], "seconds": S}}   in reference canvas units from the bottom left
 //   {"screenshot": "P"}             a PNG of the frame, written by the app after it is drawn (folders created)

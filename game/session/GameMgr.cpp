@@ -392,6 +392,12 @@ void GameMgr::OnAudioLoaded(AudioClipPtr clip, uint64_t loadId)
         if (!alive.expired()) OnNotesLoaded(notes ? &*notes : nullptr, loadId);
     };
     if (SongMgr && SongMgr->IsMySong(song->ID)) {
+        if (MainAudio->GetClip()->GetLength() < MIN_IMPORTED_SONG_SECONDS) {
+            Log::Warning("GameMgr: \"", song->Name, "\" is ", MainAudio->GetClip()->GetLength(), " s long; a song needs at least ",
+                         MIN_IMPORTED_SONG_SECONDS, " s to make a run");
+            SetState(STATE::INGAME_LOAD_FAIL);
+            return;
+        }
         BeatDetector::Instance()->GenerateNotes(
             MainAudio->GetClip(), *song,
             [this, alive, loadId](float progress) {
@@ -419,7 +425,10 @@ void GameMgr::OnNotesLoaded(const std::vector<NoteData>* notes, uint64_t loadId)
     }
     if (notes->empty()) {
         // Nothing would ever reach the runner, so the song could never end: treat it as content that failed.
-        Log::Warning("GameMgr: song ", song->ID, " has no notes at difficulty ", static_cast<int>(GetRunDifficulty(*song)));
+        if (SongMgr && SongMgr->IsMySong(song->ID))
+            Log::Warning("GameMgr: no beats were found in \"", song->Name, "\"; it cannot make a run");
+        else
+            Log::Warning("GameMgr: song ", song->ID, " has no notes at difficulty ", static_cast<int>(GetRunDifficulty(*song)));
         SetState(STATE::INGAME_LOAD_FAIL);
         return;
     }
@@ -678,6 +687,18 @@ void GameMgr::ImportSong()
     mTracking->TrackingButtonClick("song import");
     if (ProfileMgr && ProfileMgr->ImportSongFree()) mViews->SendGameEvent(GameEvents::SHOW_IMPORT_SONG);
     else mAds->ShowRewardVideoForImportSong();
+}
+
+void GameMgr::TrackingSongImport(const SongInfoPtr& songInfo)
+{
+    if (!songInfo) return;
+    int total = 1;
+    if (ProfileMgr) {
+        ProfileMgr->SetImportSongCount(ProfileMgr->ImportSongCount() + 1);
+        ProfileMgr->SetLuckyEventImportSongCount(ProfileMgr->LuckyEventImportSongCount() + 1);
+        total = ProfileMgr->ImportSongCount();
+    }
+    mTracking->TrackingSongImport(songInfo, total);
 }
 
 void GameMgr::UnlockSongByDiamond(const SongInfo& songInfo, std::string_view location)

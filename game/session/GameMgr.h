@@ -46,6 +46,7 @@ public:
 
     static constexpr float END_FADE_TIME = 2.0f;          // seconds the song fades out after its last note
     static constexpr int TEST_BUILD_LEVEL = 10;           // a test build unlocks every spawner feature
+    static constexpr float MIN_IMPORTED_SONG_SECONDS = 10.0f;   // shorter audio gives too few notes for a run
 
     // [SECTION] Life cycle
     GameMgr();
@@ -91,6 +92,8 @@ public:
     void ShowChallenge();
     void OpenGameSetting();
     void ImportSong();
+    // An import was made: the profile's import counters grow and analytics hears of it.
+    void TrackingSongImport(const SongInfoPtr& songInfo);
     void Share();
     // A locked song paid for with diamonds (the cell has taken them): the menu unlocks and starts it.
     void UnlockSongByDiamond(const SongInfo& songInfo, std::string_view location);

@@ -15,6 +15,8 @@ public:
     virtual void TrackingSongResult(const SongInfoPtr& /*song*/, int /*process*/, int /*score*/) {}
     virtual void TrackingSongFail(const SongInfoPtr& /*song*/, int /*process*/, int /*score*/) {}
     virtual void TrackingSongRevival(const SongInfoPtr& /*song*/, int /*process*/, int /*score*/) {}
+    // "song_import": the song made from the player's file, and the number of imports ever made.
+    virtual void TrackingSongImport(const SongInfoPtr& /*song*/, int /*total*/) {}
     virtual void TrackingButtonClick(std::string_view /*name*/) {}
     virtual void TrackingButtonBack(std::string_view /*screen*/) {}
     virtual void AddPlayTimePass(float /*seconds*/) {}

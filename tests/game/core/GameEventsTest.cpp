@@ -51,6 +51,7 @@ constexpr Spelling SPELLINGS[] = {
     {GameEvents::OPEN_SETTING_PERMISSION, "open_setting_permission"},
     {GameEvents::SHOW_DELETE_SONG, "show_delete_song"},
     {GameEvents::ENABLE_CHEAT, "enable_cheat"},
+    {GameEvents::CLOSE_DELETE_SONG, "close_delete_song"},
 };
 
 } // namespace

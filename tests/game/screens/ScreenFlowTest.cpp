@@ -25,6 +25,7 @@
 #include "platform/share/NativeShare.h"
 #include "game/world/RunnerBot.h"
 #include "game/screens/ScreensTestSupport.h"
+#include "platform/storage/RuntimePermissions.h"
 
 namespace {
 using Views = std::vector<std::string>;
@@ -200,9 +201,18 @@ TEST_F(MainScreensFixture, TheGraphMakesEveryTransitionTheCodeReliesOn)
         {"home from the HUD", {"Ingame"}, GameEvents::HOME, {"MainMenu"}},
         {"next song: the code sends select_song", {"YouWin"}, GameEvents::NEXT_SONG, {"YouWin"}},
         {"continue: the popup covers the video", {"YouLose"}, GameEvents::CONTINUE, {"YouLose"}},
+        {"import: the browser over the menu", {"MainMenu"}, GameEvents::SHOW_IMPORT_SONG, {"MainMenu", "FileBrowser"}},
+        {"the browser closes", {"MainMenu", "FileBrowser"}, GameEvents::CLOSE_FILE_BROWSER, {"MainMenu"}},
+        {"storage refused for good", {"MainMenu", "FileBrowser"}, GameEvents::OPEN_SETTING_PERMISSION, {"MainMenu", "SettingPermission"}},
+        {"off to the settings", {"MainMenu", "SettingPermission"}, GameEvents::OPEN_GAME_SETTING, {"MainMenu"}},
+        {"not now", {"MainMenu", "SettingPermission"}, GameEvents::CLOSE_FILE_BROWSER, {"MainMenu"}},
+        {"delete asked", {"MainMenu"}, GameEvents::SHOW_DELETE_SONG, {"MainMenu", "DeleteSong"}},
+        {"deleted", {"MainMenu", "DeleteSong"}, GameEvents::DELETE_SONG, {"MainMenu"}},
+        {"kept", {"MainMenu", "DeleteSong"}, GameEvents::CLOSE_DELETE_SONG, {"MainMenu"}},
     };
     mGame->SetViews(nullptr);                 // the graph alone: no session reacts
     GameEventBus::Clear();
+    RuntimePermissions::Set(RuntimePermissions::STATUS::SHOULD_ASK);   // a shown browser waits on its panel
     for (const Case& c : CASES) {
         SCOPED_TRACE(c.name);
         for (const std::string& name : MainScreens::ViewNames()) {
@@ -213,6 +223,7 @@ TEST_F(MainScreensFixture, TheGraphMakesEveryTransitionTheCodeReliesOn)
         Frames(20);                            // the fades end
         EXPECT_EQ(ShownViews(), c.after);
     }
+    RuntimePermissions::Reset();
 }
 
 TEST_F(MainScreensFixture, StartUpReachesTheMenuOnceAndNeverShowsAgain)

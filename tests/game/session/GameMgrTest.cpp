@@ -460,8 +460,8 @@ TEST_F(GameMgrTest, ACataloguePathOutsideThePackagedSongsFailsTheLoadButAnImport
     // Real song files wait at every place a path points to, so only the rule can stop a load.
     std::filesystem::copy_file(mAssets.File("Audios/song.mp3"), mAssets.File("outside.mp3"));
     std::filesystem::copy_file(mAssets.File("Audios/song.bin"), mAssets.File("outside.bin"));
-    std::filesystem::create_directories(mAssets.File("Music"));      // plucks, so beat detection finds notes
-    std::filesystem::copy_file(std::string(TUMBLEROO_SOURCE_DIR) + "/tests/engine/audio/data/plucks_44k_stereo.mp3",
+    std::filesystem::create_directories(mAssets.File("Music"));      // plucks, long enough to chart, so beat detection finds notes
+    std::filesystem::copy_file(std::string(TUMBLEROO_SOURCE_DIR) + "/tests/game/import/data/plucks_12s.mp3",
                                mAssets.File("Music/mine.mp3"));
     const std::string outside = mAssets.File("outside");
     const std::string catalogue = R"({"List":[

@@ -115,7 +115,7 @@ SelectSong* SelectSong::Build(Transform& parent)
     song->m_Title->VAlign = Text::VALIGN::BOTTOM;
     RectTransform* stars = Node(texts->GetTransform(), "Stars", {0.0f, 0.0f}, {200, 64}, {100, 36});
     for (int s = 0; s < 3; ++s) {
-        Icon(stars->GetTransform(), ICON_STAR, {0.0f, 0.5f}, {54, 54}, {27.0f + s * 60.0f, 0}, STAR_OFF);
+        song->mStarsOff[s] = Icon(stars->GetTransform(), ICON_STAR, {0.0f, 0.5f}, {54, 54}, {27.0f + s * 60.0f, 0}, STAR_OFF);
         song->m_ObjectStars[s] =
             &Icon(stars->GetTransform(), ICON_STAR, {0.0f, 0.5f}, {54, 54}, {27.0f + s * 60.0f, 0}, STAR_ON)
                  ->GetGameObject();
@@ -255,6 +255,8 @@ void SelectSong::SetSongInfo(const SongInfoPtr& songInfo)
         m_Background->HasGradient = !mine;
     }
     if (m_Title) m_Title->SetColor(mine ? Color::White() : INK);
+    for (Image* off : mStarsOff)
+        if (off) off->SetColor(mine ? Hex(0xFFFFFF, 0.28f) : STAR_OFF);
     if (mRecord) {
         const Color hue = DiscHue(songInfo->ID);
         mRecord->SetColor(hue);

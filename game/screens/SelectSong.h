@@ -81,6 +81,7 @@ public:
     Text* m_ObjectDiamondCount = nullptr;
     GameObject* m_ObjectStarContainer = nullptr;
     GameObject* m_ObjectStars[3] = {};
+    Image* mStarsOff[3] = {};                  // the unearned stars beneath, paler on an imported song's violet
     GameObject* m_ObjectSuggestEffect = nullptr;
     Image* m_Icon = nullptr;
     int m_SpriteIconPlay = 0, m_SpriteIconPause = 0, m_SpriteIconLoading = 0;

@@ -23,5 +23,10 @@ enum ICON : int {
     ICON_SHOP,            // a shopping bag with a handle
     ICON_NOTE,            // a music note (a quaver)
     ICON_TROPHY,          // a cup on a foot, for challenges
+    // desktop settings
+    ICON_GEAR,            // a cog wheel: the settings
+    ICON_SPEAKER,         // a loudspeaker with sound waves: the effects volume
+    ICON_SCREEN,          // a monitor: full screen and vertical sync
+    ICON_CLOCK,           // a clock face: the audio offset
     ICON_COUNT            // new icons go above this line and get a shape in app/render/UiIcons.cpp
 };

@@ -196,6 +196,8 @@ void Ingame::OnEnable()
 void Ingame::Update()
 {
     if (Input::BackKeyDown()) OnBackKey();
+    // A gamepad's Start (or P) is the pause button, wherever the button is offered.
+    if (Input::GetKeyDown(KEY::PAUSE) && ButtonGiveUp && ButtonGiveUp->GetGameObject().IsActiveInHierarchy()) OnPauseButton();
     if (ObjectTutorial && ObjectTutorial->IsActiveSelf()) {
         // A slow breath on real time: the hint shows while the run waits, paused or not.
         const float pulse = 1.0f + 0.05f * std::sin(static_cast<float>(Time::UnscaledTime()) * 5.0f);

@@ -16,13 +16,16 @@
 #include "game/screens/PopupGiveUp.h"
 #include "game/screens/PopupLoading.h"
 #include "game/screens/PopupTutorial.h"
+#include "game/screens/SettingsView.h"
+#include "game/screens/SoundEffects.h"
 #include "game/screens/StartupView.h"
 #include "game/screens/YouLose.h"
 #include "game/screens/YouWin.h"
 
 const std::vector<std::string>& MainScreens::ViewNames()
 {
-    static const std::vector<std::string> names = {"Init", "MainMenu", "Loading", "Ingame", "YouWin", "YouLose"};
+    static const std::vector<std::string> names = {"Init", "MainMenu", "Loading", "Ingame", "YouWin", "YouLose",
+                                                   "Settings"};
     return names;
 }
 
@@ -59,6 +62,7 @@ std::optional<MainScreens> MainScreens::Build(Scene& scene, std::string_view gra
     s.Ingame = Ingame::Build(root);
     s.YouWin = YouWin::Build(root);
     s.YouLose = YouLose::Build(root);
+    s.Settings = SettingsView::Build(root);
     s.Init = StartupView::Build(root);
     s.MainMenu->SongMgr = songs;
     s.MainMenu->ProfileMgr = profile;
@@ -82,7 +86,9 @@ std::optional<MainScreens> MainScreens::Build(Scene& scene, std::string_view gra
                                        {"Loading", &s.Loading->GetGameObject()},
                                        {"Ingame", &s.Ingame->GetGameObject()},
                                        {"YouWin", &s.YouWin->GetGameObject()},
-                                       {"YouLose", &s.YouLose->GetGameObject()}});
+                                       {"YouLose", &s.YouLose->GetGameObject()},
+                                       {"Settings", &s.Settings->GetGameObject()}});
     s.Graph->ShowInitial();
+    SoundEffects::Create(scene);
     return s;
 }

@@ -18,6 +18,7 @@ class PopupDatabase;
 class ProfileMgr;
 class Scene;
 class ScreenGraph;
+class SettingsView;
 class ShopMgr;
 class SongMgr;
 class YouLose;
@@ -36,6 +37,7 @@ struct MainScreens {
     ::Ingame* Ingame = nullptr;
     ::YouWin* YouWin = nullptr;
     ::YouLose* YouLose = nullptr;
+    ::SettingsView* Settings = nullptr;
 
     // The names a graph may use, as the builders name their views.
     static const std::vector<std::string>& ViewNames();

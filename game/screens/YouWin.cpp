@@ -23,6 +23,7 @@
 #include "game/core/GameEvents.h"
 #include "game/screens/Icons.h"
 #include "game/screens/ScreenKit.h"
+#include "game/screens/SoundEffects.h"
 #include "game/screens/SelectSong.h"
 #include "game/session/GameMgr.h"
 
@@ -204,6 +205,7 @@ void YouWin::OnDisable()
     // The next SetInfo connects the suggested cell afresh: no doubled plays. Going away with the scene, the
     // cell's children are already gone.
     if (!IsDestroyed()) DisconnectCell();
+    SoundEffects::StopLoop();
 }
 
 void YouWin::Update()
@@ -231,11 +233,14 @@ void YouWin::SetInfo(std::string_view title, int score, int star, int diamond, c
         Text* text = ObjectScore;
         Tweens::Kill(text);
         SetNumber(*text, 0);
+        // The count ticks while it runs and falls silent with it.
+        if (score > 0) SoundEffects::Loop(SoundEffects::SOUND::SCORE_COUNT);
         Tweens::To([] { return 0.0f; }, [text](float v) { SetNumber(*text, static_cast<int>(std::lround(v))); },
                    static_cast<float>(score), SCORE_COUNT_TIME)
             .SetEase(Ease::OUT_CUBIC)
             .SetTarget(text)
-            .SetLink(text->GetGameObject());
+            .SetLink(text->GetGameObject())
+            .OnComplete([] { SoundEffects::StopLoop(); });
     }
     if (ObjectTitle) ObjectTitle->SetText(Upper(title));
 
@@ -323,6 +328,7 @@ void YouWin::PlayStar(int index)
 {
     const size_t k = static_cast<size_t>(index);
     mStarShown[k] = true;
+    SoundEffects::Play(SoundEffects::SOUND::STAR);
     if (Image* star = ObjectStars[k]) {
         star->SetColor(STAR_ON);
         RectTransform* rect = star->GetComponent<RectTransform>();

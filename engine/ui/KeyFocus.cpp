@@ -92,8 +92,8 @@ KeyFocusTarget* DefaultOf(const std::vector<KeyFocusTarget*>& list)
     return best;
 }
 
-// The nearest control in the direction, weighing sideways distance more than distance ahead, so a column or a
-// row is walked before a jump across.
+// The nearest control in the direction (within about 60 degrees of it), weighing sideways distance more than
+// distance ahead, so a column or a row is walked before a jump across.
 KeyFocusTarget* NextOf(KeyFocusTarget& from, glm::vec2 direction, const std::vector<KeyFocusTarget*>& list)
 {
     glm::vec2 origin;
@@ -107,6 +107,7 @@ KeyFocusTarget* NextOf(KeyFocusTarget& from, glm::vec2 direction, const std::vec
         const float ahead = glm::dot(offset, direction);
         if (ahead <= 1.0f) continue;
         const float aside = std::fabs(offset.x * direction.y - offset.y * direction.x);
+        if (aside > 2.0f * ahead) continue;      // more across than ahead: that is another key's way
         const float score = ahead + 2.0f * aside;
         if (!best || score < bestScore) {
             best = target;

@@ -134,3 +134,5 @@ void SoundEffects::StopLoop()
 {
     if (sInstance && sInstance->mLoop) sInstance->mLoop->Stop();
 }
+
+bool SoundEffects::IsLooping() { return sInstance && sInstance->mLoop && sInstance->mLoop->IsPlaying(); }

@@ -31,6 +31,7 @@ public:
     // On the looping voice, until StopLoop (the score's count-up).
     static void Loop(SOUND sound);
     static void StopLoop();
+    static bool IsLooping();
 
     void Awake() override;
     void Update() override;

@@ -265,8 +265,12 @@ void UiScript::SetBot(std::string kind, InputSource* source) { mBots.emplace_bac
 
 void UiScript::Poll(InputFrame& frame)
 {
-    if (mBase) mBase->Poll(frame);        // the window's own events (its close button) still arrive
-    const uint32_t baseKeys = frame.keysHeld;
+    // The window's own events (its close button, a key pressed by hand) still arrive.
+    uint32_t baseKeys = 0;
+    if (mBase) {
+        mBase->Poll(frame);
+        baseKeys = frame.keysHeld;
+    }
     Pointer pointer{false, mPosition, false};
     if (mControl) {
         pointer = mNext;

@@ -150,13 +150,15 @@ YouWin* YouWin::Build(Transform& canvasRoot)
 
     // The way on: one group below three stars, another at three; home and share always.
     RectTransform* flow1 = Node(t, "Flow1", {0.5f, 0.0f}, {1080, 560}, {0, 280});
-    ActionPill(flow1->GetTransform(), "Retry", {0, 400}, GREEN_TOP, GREEN_BOTTOM, ICON_RETRY, "RETRY", GameEvents::RETRY);
+    // The keys start on the big green way on, whichever group shows.
+    ActionPill(flow1->GetTransform(), "Retry", {0, 400}, GREEN_TOP, GREEN_BOTTOM, ICON_RETRY, "RETRY", GameEvents::RETRY)
+        ->KeyFocusFirst = true;
     IconButton(flow1->GetTransform(), "SkipSong", {0.5f, 0.0f}, 150, {0, 170}, Hex(0x8C6BFF), SKY_TOP, ICON_NEXT,
                GameEvents::NEXT_SONG);
     win->ObjectFlow1 = &flow1->GetGameObject();
     RectTransform* flow2 = Node(t, "Flow2", {0.5f, 0.0f}, {1080, 560}, {0, 280});
     ActionPill(flow2->GetTransform(), "NextSong", {0, 400}, GREEN_TOP, GREEN_BOTTOM, ICON_NEXT, "NEXT SONG",
-               GameEvents::NEXT_SONG);
+               GameEvents::NEXT_SONG)->KeyFocusFirst = true;
     IconButton(flow2->GetTransform(), "Replay", {0.5f, 0.0f}, 150, {0, 170}, Hex(0x8C6BFF), SKY_TOP, ICON_RETRY,
                GameEvents::RETRY);
     win->ObjectFlow2 = &flow2->GetGameObject();

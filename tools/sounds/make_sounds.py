@@ -132,7 +132,7 @@ def main():
             # Constant 96 kbit/s mono, no ID3 tag: a few kilobytes, and the LAME header tells the decoder the
             # encoder's delay, so the sound starts on its first sample.
             subprocess.run(["lame", "--quiet", "--noreplaygain", "-m", "m", "-b", "96", "--cbr", wav, mp3], check=True)
-            print(f"{mp3}: {os.path.getsize(mp3)} bytes, loudest 50 ms at {TARGET_DB:.0f} dB")
+            print(f"{os.path.normpath(mp3)}: {os.path.getsize(mp3)} bytes, loudest 50 ms at {TARGET_DB:.0f} dB")
     return 0
 
 

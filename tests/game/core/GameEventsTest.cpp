@@ -51,6 +51,10 @@ constexpr Spelling SPELLINGS[] = {
     {GameEvents::OPEN_SETTING_PERMISSION, "open_setting_permission"},
     {GameEvents::SHOW_DELETE_SONG, "show_delete_song"},
     {GameEvents::ENABLE_CHEAT, "enable_cheat"},
+    // desktop settings
+    {GameEvents::OPEN_SETTINGS, "open_settings"},
+    {GameEvents::CLOSE_SETTINGS, "close_settings"},
+    {GameEvents::OPEN_CALIBRATION, "open_calibration"},
 };
 
 } // namespace

@@ -38,7 +38,7 @@ std::optional<int> AppOptions::Parse(int argc, char** argv)
         {"tumbleroo", ABOUT, TUMBLEROO_VERSION},
         {
             CL::Heading("What to play"),
-            {"--song", "ID", "play the catalogue song with this ID", CL::Text(songId)},
+            {"--song", "ID", "play the catalogue song with this ID once the start-up is done", CL::Text(songId)},
             {"--difficulty", "N", "0 (super easy) to 4 (super hard); default: the catalogue's difficulty",
              CL::Number(difficulty, "0 to 4", 0, 4)},
             {"--ball", "ID", "wear this ball, if the player has unlocked it (it becomes the profile's selection;\n"
@@ -61,8 +61,9 @@ std::optional<int> AppOptions::Parse(int argc, char** argv)
             {"--realtime", "", "with --demo or an offscreen --ui-script: play at wall-clock speed through the sound\n"
                                "device",
              CL::Flag(realtime)},
-            {"--bot", "KIND", "with --demo: perfect, random or idle (default perfect)",
-             CL::Choice(bot, {"perfect", "random", "idle"})},
+            {"--bot", "KIND", "with --demo: perfect, random, idle or reckless (steers into what comes;\n"
+                              "default perfect)",
+             CL::Choice(bot, {"perfect", "random", "idle", "reckless"})},
 
             CL::Heading("Scripted UI"),
             {"--ui-script", "FILE", "play the screens from a JSON list of steps, one a frame at a time as a finger would:\n"
@@ -73,7 +74,7 @@ std::optional<int> AppOptions::Parse(int argc, char** argv)
                                     "{\"drag\": {\"from\": [x, y], \"to\": [x, y],\n"
                                     "\"seconds\": S}} (canvas units of the 1080x1920 reference, from the bottom left),\n"
                                     "{\"screenshot\": \"shots/menu.png\"} (folders made) and {\"bot\": \"perfect\"} (random,\n"
-                                    "idle, off: the runner bot plays while no step presses). Exit 0 at its end; 1 with\n"
+                                    "idle, reckless, off: the runner bot plays while no step presses). Exit 0 at its end; 1 with\n"
                                     "the failing step's number and JSON on stderr when a wait times out or a node is\n"
                                     "missing or covered; a malformed script is a usage error (exit 2). With --offscreen\n"
                                     "it runs at full speed on a fixed frame time (1/60 s) unless --realtime",

@@ -26,7 +26,8 @@ std::optional<int> ScriptPlayer::Load(const std::string& path, uint32_t seed)
     mPath = path;
     mScript = std::make_unique<UiScript>(std::move(*steps));
     const std::pair<const char*, RunnerBot::MODE> kinds[] = {
-        {"perfect", RunnerBot::MODE::PERFECT}, {"random", RunnerBot::MODE::RANDOM}, {"idle", RunnerBot::MODE::IDLE}};
+        {"perfect", RunnerBot::MODE::PERFECT}, {"random", RunnerBot::MODE::RANDOM}, {"idle", RunnerBot::MODE::IDLE},
+        {"reckless", RunnerBot::MODE::RECKLESS}};
     for (const auto& [name, mode] : kinds) {
         mBots.push_back(std::make_unique<Bot>(mode, seed));
         mScript->SetBot(name, &mBots.back()->input);

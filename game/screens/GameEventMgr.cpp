@@ -38,8 +38,12 @@ void GameEventMgr::OnMessage(const GameEvent* message)
 {
     if (!message) return;
     const GameEventKey key = message->key;
-    if (message->sender) Log::Info("GameEventMgr: ", key.Name(), " from ", message->sender->GetName());
-    else Log::Info("GameEventMgr: ", key.Name());
+    if (!(key.Name() == mLastLogged && message->sender == mLastSender)) {
+        if (message->sender) Log::Info("GameEventMgr: ", key.Name(), " from ", message->sender->GetName());
+        else Log::Info("GameEventMgr: ", key.Name());
+    }
+    mLastLogged = key.Name();
+    mLastSender = message->sender;
 
     namespace E = GameEvents;
     // Only the events with an action reach the session controller (asking for it creates one when none exists).

@@ -23,4 +23,8 @@ public:
 
 private:
     int mToken = 0;
+    // The last event logged: one sent again by the same sender, frame after frame (the start-up's
+    // "init_completed" while its view fades out), is logged once.
+    std::string_view mLastLogged;
+    const GameObject* mLastSender = nullptr;
 };

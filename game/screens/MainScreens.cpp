@@ -9,6 +9,7 @@
 #include "game/config/Init.h"
 #include "game/core/GameEvents.h"
 #include "game/data/TextResource.h"
+#include "game/screens/ExitPrompt.h"
 #include "game/screens/GameEventMgr.h"
 #include "game/screens/Ingame.h"
 #include "game/screens/Loading.h"
@@ -58,6 +59,7 @@ std::optional<MainScreens> MainScreens::Build(Scene& scene, std::string_view gra
     Transform& root = s.MainCanvas->GetTransform();
     // Drawn in this order: the start-up view above the others until it goes, the popups above all.
     s.MainMenu = MainMenu::Build(root);
+    s.ExitPrompt = ExitPrompt::Build(s.MainMenu->GetTransform());
     s.Loading = Loading::Build(root);
     s.Ingame = Ingame::Build(root);
     s.YouWin = YouWin::Build(root);

@@ -9,6 +9,7 @@
 #include <vector>
 
 class Canvas;
+class ExitPrompt;
 class GameEventMgr;
 class Ingame;
 class Init;
@@ -33,6 +34,7 @@ struct MainScreens {
     GameEventMgr* Events = nullptr;
     ::Init* Init = nullptr;
     ::MainMenu* MainMenu = nullptr;
+    ::ExitPrompt* ExitPrompt = nullptr;             // over the main menu, following the back key's flag
     ::Loading* Loading = nullptr;
     ::Ingame* Ingame = nullptr;
     ::YouWin* YouWin = nullptr;

@@ -24,7 +24,7 @@ namespace {
 
 using Json = JsonValue::Json;
 
-constexpr const char* BOT_KINDS[] = {"perfect", "random", "idle", UiScript::BOT_OFF};
+constexpr const char* BOT_KINDS[] = {"perfect", "random", "idle", "reckless", UiScript::BOT_OFF};
 
 std::string Seconds(float seconds)
 {

@@ -67,7 +67,7 @@ public:
     UiScript& operator=(const UiScript&) = delete;
 
     // The app's sources: `base` is polled first every frame (window events), its pointer then replaced by the
-    // script's; the bots by kind ("perfect", "random", "idle"), polled while a bot step has chosen them.
+    // script's; the bots by kind ("perfect", "random", "idle", "reckless"), polled while a bot step has chosen them.
     void SetBase(InputSource* base) { mBase = base; }
     void SetBot(std::string kind, InputSource* source);
 

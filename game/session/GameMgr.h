@@ -123,6 +123,7 @@ public:
     const NoteData& GetTrackingNoteData() const { return mTrackingNoteData; }
     bool IsGameCompleted() const { return mIsGameCompleted; }
     bool IsShowExitPopup() const { return mIsShowExitPopup; }
+    void HideExitPopup() { mIsShowExitPopup = false; }          // the exit prompt's "stay"
     bool IsRewardOpen() const { return mIsRewardOpen; }
     void SetRewardOpen(bool value) { mIsRewardOpen = value; }
 

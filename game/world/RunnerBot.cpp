@@ -32,6 +32,7 @@ std::optional<RunnerBot::MODE> RunnerBot::ParseMode(std::string_view name)
     if (name == "perfect") return MODE::PERFECT;
     if (name == "random") return MODE::RANDOM;
     if (name == "idle") return MODE::IDLE;
+    if (name == "reckless") return MODE::RECKLESS;
     return std::nullopt;
 }
 
@@ -89,8 +90,9 @@ ScriptedInput::Step RunnerBot::Decide(const InputFrame& previous)
     const float x = runner.Position().x;
     const int currentLane = static_cast<int>(std::lround(x / Obstacle::LANE_WIDTH));
     float targetX = x;
-    if (mMode == MODE::PERFECT) {
-        mTargetLane = ChooseSafeLane(std::clamp(currentLane, -1, 1));
+    if (mMode == MODE::PERFECT || mMode == MODE::RECKLESS) {
+        const int lane = std::clamp(currentLane, -1, 1);
+        mTargetLane = mMode == MODE::PERFECT ? ChooseSafeLane(lane) : ChooseDangerousLane(lane);
         targetX = LaneX(mTargetLane);
     } else {
         mTargetLane = ChooseRandomLane(Time::DeltaTime());
@@ -191,6 +193,19 @@ int RunnerBot::ChooseSafeLane(int currentLane)
         }
     }
     return best;
+}
+
+int RunnerBot::ChooseDangerousLane(int currentLane)
+{
+    // The first obstacle still coming decides: its lane, or for a jump log any lane but its ramp.
+    const int count = GatherContacts();
+    for (int i = 0; i < count; ++i) {
+        const Contact& c = mContacts[static_cast<size_t>(i)];
+        if (!c.deadly || c.end < 0.0f) continue;
+        if (!c.jump) return c.lane;
+        return c.lane == currentLane ? (currentLane == 0 ? 1 : 0) : currentLane;
+    }
+    return currentLane;
 }
 
 int RunnerBot::ChooseRandomLane(float dt)

@@ -1,6 +1,7 @@
 // RunnerBot — a scripted player for ScriptedInput: holds the pointer to start a run, presses again so the runner
 // follows, and drags it to a lane. "perfect" reads the upcoming obstacles and keeps to a safe lane, taking every
-// diamond it can; "random" wanders between lanes (seeded); "idle" starts the run and never steers.
+// diamond it can; "random" wanders between lanes (seeded); "idle" starts the run and never steers; "reckless" steers
+// into whatever comes next, so a script can lose a run for sure.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -16,14 +17,14 @@ class ObjectMgr;
 
 class RunnerBot {
 public:
-    enum class MODE : int32_t { PERFECT, RANDOM, IDLE };
+    enum class MODE : int32_t { PERFECT, RANDOM, IDLE, RECKLESS };
 
     static constexpr float RANDOM_SPEED = 10.0f;       // world units per second of a wandering runner
     static constexpr float LOOK_AHEAD = 1.5f;          // seconds of upcoming contacts the perfect bot weighs
 
     explicit RunnerBot(MODE mode, uint32_t seed = 1);
 
-    static std::optional<MODE> ParseMode(std::string_view name);   // "perfect", "random", "idle"
+    static std::optional<MODE> ParseMode(std::string_view name);   // "perfect", "random", "idle", "reckless"
 
     // Drives `input` from now on; the bot must outlive that use.
     void Attach(ScriptedInput& input);
@@ -45,6 +46,7 @@ private:
 
     bool FindWorld();
     int ChooseSafeLane(int currentLane);
+    int ChooseDangerousLane(int currentLane);
     int ChooseRandomLane(float dt);
     int GatherContacts();
     bool CameraIsTurning();

@@ -4,12 +4,14 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "engine/Application.h"
 #include "engine/ui/PopupDatabase.h"
 #include "engine/ui/Popup.h"
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/ScreenGraph.h"
 #include "engine/ui/Text.h"
 #include "game/config/Init.h"
+#include "game/screens/ExitPrompt.h"
 #include "game/screens/GameEventMgr.h"
 #include "game/screens/Loading.h"
 #include "game/screens/PopupLoading.h"
@@ -347,8 +349,26 @@ TEST_F(ScreenFlowTest, PauseThenGiveUpAndTheBackKeys)
     ToMenu();
     Back();                                                    // the menu's back key: the exit prompt flag
     EXPECT_TRUE(mGame->IsShowExitPopup());
+    Frames(20);
+    EXPECT_TRUE(mScreens.ExitPrompt->IsShown());               // the sheet follows the flag
+    ASSERT_TRUE(Press("MainMenu/Song_song/Play"));             // and covers the menu: the press stops on it
+    Frames(5);
+    EXPECT_FALSE(Shown("Loading"));
     Back();
     EXPECT_FALSE(mGame->IsShowExitPopup());
+    Frames(20);
+    EXPECT_FALSE(mScreens.ExitPrompt->IsShown());
+    Back();
+    Frames(20);
+    ASSERT_TRUE(Press("MainMenu/Stay"));                       // "stay" clears the flag as the back key would
+    EXPECT_FALSE(mGame->IsShowExitPopup());
+    Back();
+    Frames(20);
+    ASSERT_TRUE(Press("MainMenu/Quit"));
+    EXPECT_TRUE(Application::QuitRequested());
+    Application::ClearQuit();
+    Back();
+    Frames(20);
     ASSERT_TRUE(Press("MainMenu/Song_song/Play"));
     TouchToPlay();
     // A press that begins on the pause button and slides across the road steers nothing.

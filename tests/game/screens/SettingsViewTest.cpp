@@ -121,7 +121,9 @@ TEST_F(SettingsViewTest, CloseDoneAndTheBackKeyReturnToTheMenuAndCalibrateAsksFo
             ASSERT_TRUE(RunUntilShown("Settings"));
             Frames(20);
         }
-        if (c.press) ASSERT_TRUE(Press(c.press));
+        if (c.press) {
+            ASSERT_TRUE(Press(c.press));
+        }
         if (c.backKey) Back();
         Frames(20);
         EXPECT_EQ(ShownViews(), (std::vector<std::string>{"MainMenu"}));

@@ -197,12 +197,12 @@ TEST_F(WorldScenarioTest, TheSpawnersFeaturesUnlockByCompletedSongs)
     }
 }
 
-TEST_F(WorldScenarioTest, APerfectBotDodgesEveryDeadlyObstacleAndCollectsEveryDiamondAnIdleOneDoesNot)
+TEST_F(WorldScenarioTest, APerfectBotDodgesEveryDeadlyObstacleAndCollectsEveryDiamondTheOthersDoNot)
 {
     const std::vector<NoteData> chart = ShippedChart("neon_skyline", Difficulty::Advanced);
     ASSERT_GT(chart.size(), 100u);
-    struct Case { RunnerBot::MODE mode; };
-    for (RunnerBot::MODE mode : {RunnerBot::MODE::PERFECT, RunnerBot::MODE::IDLE}) {
+    int idleCollisions = 0;
+    for (RunnerBot::MODE mode : {RunnerBot::MODE::PERFECT, RunnerBot::MODE::IDLE, RunnerBot::MODE::RECKLESS}) {
         SCOPED_TRACE(static_cast<int>(mode));
         RunnerBot bot(mode, 7);
         bot.Attach(mInput);
@@ -217,8 +217,12 @@ TEST_F(WorldScenarioTest, APerfectBotDodgesEveryDeadlyObstacleAndCollectsEveryDi
             EXPECT_EQ(collisions, 0);
             EXPECT_GT(diamondsMet, 20);
             EXPECT_EQ(collected, diamondsMet);
-        } else {
+        } else if (mode == RunnerBot::MODE::IDLE) {
             EXPECT_GT(collisions, 20);
+            idleCollisions = collisions;
+        } else {
+            // Steering into what comes hits more than standing still does: a script can lose a run with it.
+            EXPECT_GT(collisions, idleCollisions * 3 / 2);
         }
         Spawner().Dead();
         mInput.SetDriver({});
@@ -239,6 +243,7 @@ TEST_F(WorldScenarioTest, ARandomBotWandersAcrossEveryLane)
     EXPECT_EQ(lanes, (std::set<int>{-1, 0, 1}));
     EXPECT_EQ(RunnerBot::ParseMode("perfect"), RunnerBot::MODE::PERFECT);
     EXPECT_EQ(RunnerBot::ParseMode("idle"), RunnerBot::MODE::IDLE);
+    EXPECT_EQ(RunnerBot::ParseMode("reckless"), RunnerBot::MODE::RECKLESS);
     EXPECT_EQ(RunnerBot::ParseMode("sleepy"), std::nullopt);
     mInput.SetDriver({});
 }

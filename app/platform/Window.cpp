@@ -174,6 +174,12 @@ void Window::SetFullscreen(bool on)
     if (on) mWindowed = GetWindowedPlacement();
     if (SDL_SetWindowFullscreen(mWindow, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         Log::Warning("Window: full screen could not be ", on ? "entered" : "left", " (", SDL_GetError(), ")");
+    // Back to the window it was, put back by hand: not every desktop restores it, and it would be remembered
+    // at the full screen's size.
+    if (!on && mWindowed.width > 0 && mWindowed.height > 0) {
+        SDL_SetWindowSize(mWindow, mWindowed.width, mWindowed.height);
+        SDL_SetWindowPosition(mWindow, mWindowed.x, mWindowed.y);
+    }
     OnResized();
 }
 

@@ -52,3 +52,35 @@ void PlayerSettings::Apply(const Values& values)
     AudioMixer::Main().SetGroupVolume(AudioMixer::GROUP::MUSIC, v.musicVolume);
     AudioMixer::Main().SetGroupVolume(AudioMixer::GROUP::EFFECTS, v.effectsVolume);
 }
+
+PlayerSettings::Window PlayerSettings::LoadWindow()
+{
+    const SettingsStore& store = SettingsStore::Default();
+    Window w;
+    w.width = store.GetInt(WINDOW_W, 0);
+    w.height = store.GetInt(WINDOW_H, 0);
+    w.sized = w.width >= WINDOW_MIN_WIDTH && w.height >= WINDOW_MIN_HEIGHT;
+    if (!w.sized) w.width = w.height = 0;
+    w.placed = store.HasKey(WINDOW_X) && store.HasKey(WINDOW_Y);
+    if (w.placed) {
+        w.x = store.GetInt(WINDOW_X, 0);
+        w.y = store.GetInt(WINDOW_Y, 0);
+    }
+    return w;
+}
+
+void PlayerSettings::SaveWindow(const Window& w)
+{
+    SettingsStore& store = SettingsStore::Default();
+    const auto set = [&store](const char* key, int value) {
+        if (!store.HasKey(key) || store.GetInt(key, 0) != value) store.SetInt(key, value);
+    };
+    if (w.sized && w.width >= WINDOW_MIN_WIDTH && w.height >= WINDOW_MIN_HEIGHT) {
+        set(WINDOW_W, w.width);
+        set(WINDOW_H, w.height);
+    }
+    if (w.placed) {
+        set(WINDOW_X, w.x);
+        set(WINDOW_Y, w.y);
+    }
+}

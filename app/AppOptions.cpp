@@ -8,7 +8,10 @@ namespace {
 
 constexpr const char* ABOUT =
     "Without options the game opens its window and plays the first unlocked song of the catalogue; after a\n"
-    "run it moves on to the next song. Drag left and right to steer the ball; Escape is the back key.\n"
+    "run it moves on to the next song. Drag left and right to steer the ball, or step it a lane with Left/Right\n"
+    "(A/D) or a gamepad's stick or d-pad; the arrow keys walk the menus and Enter (a gamepad's A) presses and\n"
+    "starts a run; Escape (B) is the back key, P (Start) pauses, F11 toggles full screen. The window's size,\n"
+    "place and full screen are remembered; the main menu's gear opens the settings.\n"
     "When the game cannot start (no song list, no playable song) the window says why and the exit code is 1;\n"
     "an unknown --song is a usage error (exit 2) that lists the songs there are.\n";
 
@@ -66,7 +69,9 @@ std::optional<int> AppOptions::Parse(int argc, char** argv)
             {"--ui-script", "FILE", "play the screens from a JSON list of steps, one a frame at a time as a finger would:\n"
                                     "{\"wait\": S}, {\"waitEvent\": \"you_win\", \"timeout\": S} (default 30),\n"
                                     "{\"click\": \"View/Node\"} (the node under the shown view or popup; \"timeout\": S,\n"
-                                    "default 2, for it to show), {\"back\": true}, {\"drag\": {\"from\": [x, y], \"to\": [x, y],\n"
+                                    "default 2, for it to show), {\"back\": true}, {\"key\": \"Right\"} (a frame with the key\n"
+                                    "down, one with it up: Left, Right, Up, Down, Enter, Pause, Back),\n"
+                                    "{\"drag\": {\"from\": [x, y], \"to\": [x, y],\n"
                                     "\"seconds\": S}} (canvas units of the 1080x1920 reference, from the bottom left),\n"
                                     "{\"screenshot\": \"shots/menu.png\"} (folders made) and {\"bot\": \"perfect\"} (random,\n"
                                     "idle, reckless, off: the runner bot plays while no step presses). Exit 0 at its end; 1 with\n"

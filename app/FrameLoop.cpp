@@ -8,6 +8,7 @@
 #include "app/AppFonts.h"
 #include "app/audio/SdlAudioDevice.h"
 #include "app/platform/QuitSignals.h"
+#include "app/platform/WindowMemory.h"
 #include "app/render/Screenshot.h"
 #include "app/render/UiIcons.h"
 #include "engine/CommandLine.h"
@@ -22,6 +23,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "game/core/DoOnMainThread.h"
+#include "game/data/PlayerSettings.h"
 #include "platform/Browser.h"
 #include "platform/notifications/DesktopNotifier.h"
 #include "platform/notifications/NotificationCenter.h"
@@ -30,6 +32,7 @@
 namespace {
 constexpr float MAX_FRAME_TIME = 0.1f;        // a hitch becomes one short step, not a leap
 constexpr float DEMO_FRAME_TIME = 1.0f / 60.0f;
+constexpr double WINDOW_SETTLE_TIME = 0.5;    // seconds without a move or resize before the place is stored
 
 // A player's sentence ("The song list …") inside a command-line message ("tumbleroo: the song list …").
 std::string LowerFirst(std::string text)
@@ -52,6 +55,15 @@ std::optional<int> FrameLoop::Init()
     Application::SetTargetFrameRate(-1);
     Application::SetVSyncCount(mOptions.vsync && !mOptions.FixedStep() ? 1 : 0);
     OpenAudio();
+    // The player's volumes from the first sound on; full screen and vsync go with the window below.
+    const PlayerSettings::Values prefs = PlayerSettings::Load();
+    PlayerSettings::Apply(prefs);
+    mPlayerVsync = prefs.vsync;
+    mSettingsToken = PlayerSettings::onChanged.Subscribe([this](const PlayerSettings::Values& v) {
+        mWindow.SetFullscreen(v.fullscreen);
+        mPlayerVsync = v.vsync;
+        mSwapInterval = -2;                 // Pace sets the swap interval afresh
+    });
     // Links (the privacy policy) open in the system browser; the headless demo opens none.
     if (!mOptions.demo) Browser::SetOpener([](std::string_view url) { return SDL_OpenURL(std::string(url).c_str()) == 0; });
     // A desktop has no share sheet: a shared score goes to the clipboard, for the player to paste.
@@ -77,7 +89,9 @@ std::optional<int> FrameLoop::Init()
     settings.width = mOptions.width;
     settings.height = mOptions.height;
     settings.offscreen = mOptions.offscreen || mOptions.demo;
-    settings.vsync = mOptions.vsync && !mOptions.FixedStep();
+    settings.vsync = mOptions.vsync && mPlayerVsync && !mOptions.FixedStep();
+    mRememberWindow = !settings.offscreen && !mScript.IsActive();
+    if (mRememberWindow) WindowMemory::Recall(settings, mOptions.width > 0);
     if (!mWindow.Open(settings) || !mRenderer.Init() || !mCanvas.Init() || !mErrorScreen.Init()) {
         Release();
         std::fprintf(stderr, "tumbleroo: the window could not be opened (see the log above)\n");
@@ -192,6 +206,7 @@ void FrameLoop::EndLogic()
     if (const std::optional<GameSession::Failure>& failure = mSession.GetFailure(); failure && !mOptions.demo)
         ShowError(*failure);                // from the next frame on
     if (mScript.IsActive()) mScript.AfterLogic(Time::UnscaledDeltaTime());   // the frame's clicks have landed
+    FollowWindow();
     SettingsStore::FlushDefault();          // settings writes a locked database held back, retried without waiting
     mNotices.Poll(mOptions.demo);           // saved data kept aside or not being saved: the player is told once
     mLogicEnd = FrameClock::Now();
@@ -236,6 +251,24 @@ void FrameLoop::DrawOverlay()
     mCanvas.Begin({static_cast<float>(vp.width), static_cast<float>(vp.height)}, scale);
     mNotices.Draw(mCanvas, mFont, Time::UnscaledDeltaTime());
     mCanvas.End();
+}
+
+void FrameLoop::FollowWindow()
+{
+    if (mSdlInput.TakeFullscreenToggle()) {
+        PlayerSettings::Values v = PlayerSettings::Load();
+        v.fullscreen = !mWindow.IsFullscreen();
+        PlayerSettings::Set(v);             // stored, and the window follows (onChanged)
+    }
+    if (mSdlInput.TakeWindowChanged()) {
+        mWindowMoved = true;
+        mWindowMovedAt = FrameClock::Now();
+    }
+    // A drag of the window's edge is a stream of changes: stored once it rests.
+    if (mWindowMoved && FrameClock::Now() - mWindowMovedAt >= WINDOW_SETTLE_TIME) {
+        mWindowMoved = false;
+        if (mRememberWindow) WindowMemory::Remember(mWindow);
+    }
 }
 
 void FrameLoop::ShowError(const GameSession::Failure& failure)
@@ -300,8 +333,9 @@ void FrameLoop::Pace()
                     static_cast<float>((end - mFrameStart) * 1000.0)});
     }
     if (mOptions.FixedStep()) return;
-    // The game asks for its own pacing (the session controller: no vsync, 60 frames per second).
-    const int interval = Application::VSyncCount() > 0 ? 1 : 0;
+    // The player's vertical sync lets the display pace the frames; without it the game paces itself (the
+    // session controller asks for 60 frames per second).
+    const int interval = (mPlayerVsync && mOptions.vsync) || Application::VSyncCount() > 0 ? 1 : 0;
     if (interval != mSwapInterval) {
         SDL_GL_SetSwapInterval(interval);
         mSwapInterval = interval;
@@ -335,6 +369,7 @@ void FrameLoop::PrintDemoResult() const
 int FrameLoop::Shutdown()
 {
     int code = 0;
+    if (mRememberWindow) WindowMemory::Remember(mWindow);   // while the store is open
     if (!mOptions.benchmarkPath.empty() && !mTimes.IsEmpty()) {
         mTimes.WriteCsv(mOptions.benchmarkPath);
         const FrameTimes::Summary s = mTimes.Summarise();
@@ -370,6 +405,8 @@ int FrameLoop::Shutdown()
 void FrameLoop::Release()
 {
     Application::SetPlaying(false);
+    if (mSettingsToken) PlayerSettings::onChanged.Unsubscribe(mSettingsToken);
+    mSettingsToken = 0;
     SceneManager::UnloadAll();
     Routines::Clear();
     Tweens::Clear();

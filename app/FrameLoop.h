@@ -54,6 +54,7 @@ private:
     void DrawOverlay();
     void TakeScreenshots();
     void Pace();
+    void FollowWindow();     // F11, and the window's place kept as it changes
     void ShowError(const GameSession::Failure& failure);
     void RunErrorFrame();
     void PrintDemoResult() const;
@@ -93,4 +94,9 @@ private:
     bool mShowingError = false;      // the window shows why the game cannot start or go on, until a key
     bool mErrorDismissed = false;
     float mErrorTime = 0.0f;         // real seconds since the error screen showed
+    bool mPlayerVsync = true;        // the player's vertical sync setting
+    bool mRememberWindow = false;    // a window of the player's: its place is kept across starts
+    bool mWindowMoved = false;
+    double mWindowMovedAt = 0.0;
+    int mSettingsToken = 0;
 };

@@ -36,6 +36,21 @@ void ChooseSoftwareRasteriserThreads()
 #endif
 }
 
+// Whether a remembered place still shows at least a grip of the window's top on some display: a monitor
+// that has gone since would otherwise open the game out of sight.
+bool IsOnSomeDisplay(const SDL_Rect& window)
+{
+    const int displays = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < displays; ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayUsableBounds(i, &bounds) != 0) continue;
+        const SDL_Rect grip{window.x, window.y, window.w, 48};
+        SDL_Rect overlap;
+        if (SDL_IntersectRect(&grip, &bounds, &overlap) && overlap.w >= 64) return true;
+    }
+    return false;
+}
+
 // A portrait window about nine tenths of the display's usable height.
 glm::ivec2 DefaultSize()
 {
@@ -77,8 +92,10 @@ bool Window::Open(const Settings& settings)
     glm::ivec2 size{settings.width, settings.height};
     if (size.x <= 0 || size.y <= 0) size = mOffscreen ? glm::ivec2{540, 960} : DefaultSize();
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    mWindow = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
-                               size.y, flags);
+    glm::ivec2 at{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED};
+    if (settings.placed && !mOffscreen && IsOnSomeDisplay({settings.x, settings.y, size.x, size.y}))
+        at = {settings.x, settings.y};
+    mWindow = SDL_CreateWindow(settings.title.c_str(), at.x, at.y, size.x, size.y, flags);
     if (!mWindow) {
         Log::Error("Window: cannot create a ", size.x, "x", size.y, " window on '", mDriver, "' (", SDL_GetError(), ")");
         Close();
@@ -97,6 +114,7 @@ bool Window::Open(const Settings& settings)
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     mRenderer = renderer ? renderer : "?";
     OnResized();
+    if (settings.fullscreen) SetFullscreen(true);
     Log::Info("Window: ", mDriver, " driver, ", mWindowSize.x, "x", mWindowSize.y, " (", mDrawable.x, "x",
               mDrawable.y, " pixels), ", reinterpret_cast<const char*>(glGetString(GL_VERSION)), " on ", mRenderer,
               mVsync ? ", vsync" : ", no vsync");
@@ -136,6 +154,42 @@ void Window::OnResized()
     Screen::SetSize(mViewport.width, mViewport.height);
     float ddpi = 0.0f;
     if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0.0f) Screen::SetDpi(ddpi * PixelsPerScreenUnit());
+}
+
+void Window::SetVsync(bool on)
+{
+    if (!mWindow || mOffscreen) return;
+    mVsync = on && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
+    if (!on) SDL_GL_SetSwapInterval(0);
+}
+
+bool Window::IsFullscreen() const
+{
+    return mWindow && (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void Window::SetFullscreen(bool on)
+{
+    if (!mWindow || mOffscreen || on == IsFullscreen()) return;
+    if (on) mWindowed = GetWindowedPlacement();
+    if (SDL_SetWindowFullscreen(mWindow, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        Log::Warning("Window: full screen could not be ", on ? "entered" : "left", " (", SDL_GetError(), ")");
+    // Back to the window it was, put back by hand: not every desktop restores it, and it would be remembered
+    // at the full screen's size.
+    if (!on && mWindowed.width > 0 && mWindowed.height > 0) {
+        SDL_SetWindowSize(mWindow, mWindowed.width, mWindowed.height);
+        SDL_SetWindowPosition(mWindow, mWindowed.x, mWindowed.y);
+    }
+    OnResized();
+}
+
+Window::Placement Window::GetWindowedPlacement() const
+{
+    if (!mWindow || IsFullscreen()) return mWindowed;
+    Placement p;
+    SDL_GetWindowPosition(mWindow, &p.x, &p.y);
+    SDL_GetWindowSize(mWindow, &p.width, &p.height);
+    return p;
 }
 
 float Window::PixelsPerScreenUnit() const

@@ -20,6 +20,9 @@ public:
     struct Settings {
         std::string title = "Tumbleroo";
         int width = 0, height = 0;      // window size in screen units; 0 picks a portrait size that fits the display
+        bool placed = false;            // at (x, y) on the desktop, when that shows on a display; else centred
+        int x = 0, y = 0;
+        bool fullscreen = false;        // the desktop's full screen, the game's 9:16 letterboxed in it
         bool offscreen = false;         // force the offscreen driver (the headless demo)
         bool vsync = true;
     };
@@ -35,6 +38,14 @@ public:
 
     bool IsOffscreen() const { return mOffscreen; }
     bool HasVsync() const { return mVsync; }
+    void SetVsync(bool on);
+    bool IsFullscreen() const;
+    void SetFullscreen(bool on);
+    // The window's place and size when not full screen, in screen units: what a next start reopens.
+    struct Placement {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    Placement GetWindowedPlacement() const;
     const std::string& DriverName() const { return mDriver; }
     const std::string& RendererName() const { return mRenderer; }
 
@@ -63,4 +74,5 @@ private:
     glm::ivec2 mDrawable{1, 1};
     glm::ivec2 mWindowSize{1, 1};
     PixelRect mViewport;
+    Placement mWindowed;                // refreshed while windowed, kept through full screen
 };

@@ -218,6 +218,39 @@ void RegisterMenu(UiRenderer& renderer)
     });
 }
 
+// [SECTION] Desktop settings
+void RegisterSettings(UiRenderer& renderer)
+{
+    Shape(renderer, ICON_GEAR, 96, [](glm::vec2 p) {
+        const float r = glm::length(p);
+        const float a = std::atan2(p.y, p.x);
+        // Eight square-ish teeth on a wheel, with a hole in the middle.
+        const float tooth = std::cos(a * 8.0f) > 0.2f ? 0.9f : 0.7f;
+        return std::max(r - tooth, 0.3f - r);
+    });
+    Shape(renderer, ICON_SPEAKER, 96, [](glm::vec2 p) {
+        const float box = Box(p, {-0.52f, 0.0f}, {0.2f, 0.26f}, 0.04f);
+        const float cone = OutsidePolygon(p, {{-0.4f, -0.26f}, {0.02f, -0.66f}, {0.02f, 0.66f}, {-0.4f, 0.26f}});
+        const glm::vec2 q = p - glm::vec2(0.02f, 0.0f);
+        const float wave1 = std::max(std::abs(glm::length(q) - 0.4f) - 0.07f, std::abs(q.y) - q.x * 0.9f);
+        const float wave2 = std::max(std::abs(glm::length(q) - 0.7f) - 0.07f, std::abs(q.y) - q.x * 0.9f);
+        return Union(Union(box, cone), Union(wave1, wave2));
+    });
+    Shape(renderer, ICON_SCREEN, 96, [](glm::vec2 p) {
+        const float frame = Box(p, {0.0f, 0.15f}, {0.86f, 0.56f}, 0.1f);
+        const float inner = Box(p, {0.0f, 0.15f}, {0.7f, 0.42f}, 0.04f);
+        const float stand = Box(p, {0.0f, -0.55f}, {0.1f, 0.16f}, 0.02f);
+        const float foot = Box(p, {0.0f, -0.72f}, {0.4f, 0.07f}, 0.05f);
+        return Union(Subtract(frame, inner), Union(stand, foot));
+    });
+    Shape(renderer, ICON_CLOCK, 96, [](glm::vec2 p) {
+        const float ring = std::abs(glm::length(p) - 0.75f) - 0.1f;
+        const float hour = Box(p, {0.0f, 0.2f}, {0.07f, 0.26f}, 0.05f);
+        const float minute = Box(p, {0.22f, 0.0f}, {0.3f, 0.07f}, 0.05f);
+        return Union(ring, Union(hour, minute));
+    });
+}
+
 } // namespace
 
 namespace UiIcons {
@@ -245,6 +278,7 @@ void Register(UiRenderer& renderer)
 
     RegisterHudAndResults(renderer);
     RegisterMenu(renderer);
+    RegisterSettings(renderer);
 }
 
 } // namespace UiIcons

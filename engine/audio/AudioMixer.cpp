@@ -46,6 +46,37 @@ void AudioMixer::StopAll()
     }
 }
 
+void AudioMixer::SetGroupVolume(GROUP group, float volume)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mGroupVolume[static_cast<int>(group)] = std::clamp(volume, 0.0f, 1.0f);
+}
+
+float AudioMixer::GetGroupVolume(GROUP group) const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mGroupVolume[static_cast<int>(group)];
+}
+
+std::vector<AudioMixer::Started> AudioMixer::GetStarted() const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mStarted;
+}
+
+void AudioMixer::ClearStarted()
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mStarted.clear();
+}
+
+void AudioMixer::RecordStarted(const Voice& voice)
+{
+    if (mStarted.size() >= STARTED_KEPT) mStarted.erase(mStarted.begin());
+    mStarted.push_back({voice.clip ? voice.clip->GetName() : std::string(), voice.group,
+                        voice.volume * mGroupVolume[static_cast<int>(voice.group)]});
+}
+
 void AudioMixer::Mix(float* out, int frames)
 {
     std::lock_guard<std::mutex> lock(mMutex);
@@ -65,7 +96,8 @@ void AudioMixer::MixVoice(Voice& voice, float* out, int frames)
     const int inChannels = std::min(clip.GetChannels(), MAX_CLIP_CHANNELS);
     const int64_t length = clip.GetSamples();
     const double step = static_cast<double>(clip.GetFrequency()) / mSampleRate;
-    const float gain = voice.volume * AudioClip::SAMPLE_SCALE;     // 16-bit samples to the device's floats, with the volume
+    // 16-bit samples to the device's floats, with the voice's volume and its group's
+    const float gain = voice.volume * mGroupVolume[static_cast<int>(voice.group)] * AudioClip::SAMPLE_SCALE;
 
     int f = 0;
     if (voice.delayFrames > 0) {                  // the delay is counted in frames the device took

@@ -7,11 +7,24 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 #include "engine/audio/AudioClip.h"
 
 class AudioMixer {
 public:
+    // Each voice plays in one group; the player sets a group's volume (the music, the sound effects).
+    enum class GROUP : int32_t { MUSIC, EFFECTS };
+    static constexpr int GROUP_COUNT = 2;
+
+    // One sound started: which clip, in which group, and at what volume it is heard (its own times its group's).
+    struct Started {
+        std::string clip;
+        GROUP group = GROUP::MUSIC;
+        float volume = 1.0f;
+    };
+    static constexpr size_t STARTED_KEPT = 64;       // the log keeps the latest sounds only
+
     // The state of one AudioSource as the mixer sees it.
     struct Voice {
         enum class STATE : int32_t { STOPPED, PLAYING, PAUSED };
@@ -22,6 +35,7 @@ public:
         int64_t delayFrames = 0;        // device frames of silence before the clip starts
         float volume = 1.0f;
         bool loop = false;
+        GROUP group = GROUP::MUSIC;
     };
 
     static AudioMixer& Main();
@@ -41,6 +55,13 @@ public:
     // Tests: stops and forgets every voice's sound (the voices stay owned by their sources).
     void StopAll();
 
+    void SetGroupVolume(GROUP group, float volume);    // 0–1
+    float GetGroupVolume(GROUP group) const;
+    // The sounds started lately, oldest first; a source that starts calls RecordStarted under the lock.
+    std::vector<Started> GetStarted() const;
+    void ClearStarted();
+    void RecordStarted(const Voice& voice);
+
 private:
     static constexpr int MAX_CLIP_CHANNELS = 8;      // a clip's channels past these are not heard
 
@@ -48,6 +69,8 @@ private:
 
     mutable std::mutex mMutex;
     std::vector<std::shared_ptr<Voice>> mVoices;
+    float mGroupVolume[GROUP_COUNT] = {1.0f, 1.0f};
+    std::vector<Started> mStarted;
     int mSampleRate = 48000;
     int mChannels = 2;
     int64_t mMixedFrames = 0;

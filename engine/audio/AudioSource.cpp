@@ -70,6 +70,19 @@ void AudioSource::PlayDelayed(float seconds)
     if (!mVoice->clip) return;
     mVoice->delayFrames = seconds > 0.0f ? static_cast<int64_t>(std::llround(static_cast<double>(seconds) * mixer.GetSampleRate())) : 0;
     mVoice->state = AudioMixer::Voice::STATE::PLAYING;
+    mixer.RecordStarted(*mVoice);
+}
+
+void AudioSource::SetGroup(AudioMixer::GROUP group)
+{
+    auto lock = AudioMixer::Main().Lock();
+    mVoice->group = group;
+}
+
+AudioMixer::GROUP AudioSource::GetGroup() const
+{
+    auto lock = AudioMixer::Main().Lock();
+    return mVoice->group;
 }
 
 void AudioSource::Pause()

@@ -39,6 +39,9 @@ public:
     void SetVolume(float volume);             // 0–1
     bool GetLoop() const;
     void SetLoop(bool loop);
+    // The mixer group whose volume this source plays at (the music unless told otherwise).
+    void SetGroup(AudioMixer::GROUP group);
+    AudioMixer::GROUP GetGroup() const;
 
     // Magnitudes of `out.size()` frequency bins (a power of two, 64–8192) of `channel` of the clip around the
     // play position, after the volume; all zero while the source is not sounding. A full-scale sine centred

@@ -43,6 +43,7 @@ void Button::ApplyLook(float blend)
 void Button::OnDisable()
 {
     EventSystem::Release(this);
+    KeyFocus::Forget(this);
     mPressed = mInside = false;
     mLook = 0.0f;
     ApplyLook(0.0f);
@@ -60,7 +61,16 @@ void Button::OnPointerUp(const PointerEvent&, bool inside)
 {
     const bool click = mPressed && inside && IsInteractable();
     mPressed = mInside = false;
-    if (click) mOnClick.Raise();
+    if (!click) return;
+    onPressed.Raise(*this);
+    mOnClick.Raise();
 }
 
 void Button::OnPointerCancel() { mPressed = mInside = false; }
+
+void Button::OnFocusConfirm()
+{
+    if (!IsInteractable()) return;
+    onPressed.Raise(*this);
+    mOnClick.Raise();
+}

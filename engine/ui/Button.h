@@ -9,11 +9,12 @@
 #include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/Notification.h"
+#include "engine/ui/KeyFocus.h"
 #include "engine/ui/PointerTarget.h"
 
 class Graphic;
 
-class Button : public Component, public PointerTarget {
+class Button : public Component, public PointerTarget, public KeyFocusTarget {
 public:
     // Scene fields.
     Graphic* TargetGraphic = nullptr;          // the one tinted; the node's own graphic when none is given
@@ -21,6 +22,10 @@ public:
     Color PressedTint{0.82f, 0.82f, 0.86f, 1.0f};
     Color DisabledTint{0.86f, 0.84f, 0.9f, 0.7f};
     float PressedScale = 0.93f;                // 1: no scale feedback
+    bool KeyFocusable = true;                  // the keys' focus may rest here (KeyFocus)
+
+    // Class-wide: a player's click (a pointer released over it, or the confirm key on its focus), not Click().
+    static inline Notification<Button&> onPressed;
 
     int AddClickListener(std::function<void()> listener) { return mOnClick.Subscribe(std::move(listener)); }
     void RemoveClickListener(int token) { mOnClick.Unsubscribe(token); }
@@ -41,6 +46,10 @@ public:
     void OnPointerHeld(const PointerEvent& event, bool inside) override;
     void OnPointerUp(const PointerEvent& event, bool inside) override;
     void OnPointerCancel() override;
+
+    bool CanTakeFocus() const override { return KeyFocusable && IsInteractable(); }
+    void OnFocusConfirm() override;
+    Component& FocusComponent() override { return *this; }
 
 private:
     void ApplyLook(float blend);

@@ -1,4 +1,5 @@
 #include "engine/ui/Canvas.h"
+#include "engine/ui/KeyFocus.h"
 
 #include <algorithm>
 #include "engine/GameObject.h"
@@ -167,6 +168,7 @@ void Canvas::BuildAll(UiDrawList& out)
 {
     SortRegistry();
     for (Canvas* canvas : Registry()) canvas->BuildDrawList(out);
+    KeyFocus::AppendRing(out);
 }
 
 void Canvas::Awake()

@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/KeyFocus.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ void EventSystem::Process()
         if (s.press) s.press->OnPointerDown(event);
         if (s.drag) s.drag->OnPointerDown(event);   // a scroll view stops its glide under the finger
     }
+    KeyFocus::Process();                               // keys after the pointer: a press hides the focus first
     if (!s.pressActive) return;
     const PointerEvent event{input.position, s.pressPosition, s.pressScale};
 
@@ -129,4 +131,8 @@ void EventSystem::Forget(PointerTarget* target)
     }
 }
 
-void EventSystem::Reset() { sState = State{}; }
+void EventSystem::Reset()
+{
+    sState = State{};
+    KeyFocus::Reset();
+}

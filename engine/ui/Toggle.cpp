@@ -38,11 +38,21 @@ void Toggle::Start() { ShowState(); }
 
 void Toggle::OnDestroy() { SetGroup(nullptr); }
 
-void Toggle::OnDisable() { EventSystem::Release(this); }
+void Toggle::OnDisable()
+{
+    EventSystem::Release(this);
+    KeyFocus::Forget(this);
+}
 
 void Toggle::OnPointerUp(const PointerEvent&, bool inside)
 {
-    if (!inside || !IsInteractable()) return;
+    if (inside) Press();
+}
+
+void Toggle::Press()
+{
+    if (!IsInteractable()) return;
+    onPressed.Raise(*this);
     if (mGroup) mGroup->Select(*this);
     else SetIsOn(!mIsOn);
 }

@@ -4,17 +4,21 @@
 #include <functional>
 #include "engine/Component.h"
 #include "engine/Notification.h"
+#include "engine/ui/KeyFocus.h"
 #include "engine/ui/PointerTarget.h"
 
 class GameObject;
 class ToggleGroup;
 
-class Toggle : public Component, public PointerTarget {
+class Toggle : public Component, public PointerTarget, public KeyFocusTarget {
 public:
     // Scene fields.
     GameObject* OnObject = nullptr;
     GameObject* OffObject = nullptr;
     bool Interactable = true;
+
+    // Class-wide: a player's press on a toggle (the pointer, or the confirm key on its focus).
+    static inline Notification<Toggle&> onPressed;
 
     bool IsOn() const { return mIsOn; }
     void SetIsOn(bool on);                       // listeners hear a change
@@ -33,9 +37,14 @@ public:
     bool HandlesPress() const override { return true; }
     void OnPointerUp(const PointerEvent& event, bool inside) override;
 
+    bool CanTakeFocus() const override { return IsInteractable(); }
+    void OnFocusConfirm() override { Press(); }
+    Component& FocusComponent() override { return *this; }
+
 private:
     friend class ToggleGroup;
     void ShowState();
+    void Press();
 
     Notification<bool> mOnChanged;
     ToggleGroup* mGroup = nullptr;

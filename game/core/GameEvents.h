@@ -47,6 +47,10 @@ inline constexpr GameEventKey ENABLE_CHEAT{"enable_cheat"};
 
 // [SECTION] Song import: the delete confirmation's cancel (its confirm sends "delete_song")
 inline constexpr GameEventKey CLOSE_DELETE_SONG{"close_delete_song"};
+// [SECTION] Desktop settings: the settings view and its way to the audio calibration
+inline constexpr GameEventKey OPEN_SETTINGS{"open_settings"};          // the main menu's gear
+inline constexpr GameEventKey CLOSE_SETTINGS{"close_settings"};        // its close button and the back key
+inline constexpr GameEventKey OPEN_CALIBRATION{"open_calibration"};    // the settings view's calibrate button
 
 // Every constant above, in that order: what Find searches.
 inline constexpr GameEventKey ALL[] = {
@@ -56,6 +60,7 @@ inline constexpr GameEventKey ALL[] = {
     INIT_COMPLETED, CHECK_REWARD, CONTINUE_COMPLETED, NO_THANK_RESULT, NO_THANK_REWARD, SHOP_BACK, SHOW_IMPORT_SONG,
     CLOSE_FILE_BROWSER, OPEN_SETTING_PERMISSION, SHOW_DELETE_SONG, ENABLE_CHEAT,
     CLOSE_DELETE_SONG,
+    OPEN_SETTINGS, CLOSE_SETTINGS, OPEN_CALIBRATION,
 };
 
 // The constant whose text is `name`, compared exactly (letter case included); nothing for any other name.

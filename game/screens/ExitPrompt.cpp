@@ -42,6 +42,7 @@ ExitPrompt* ExitPrompt::Build(Transform& menuRoot)
                               CORAL_BOTTOM, "QUIT", 48);
     prompt->ButtonStay = Pill(panel->GetTransform(), "Stay", {0.5f, 0.0f}, {350, 140}, {195, 135}, GREEN_TOP,
                               GREEN_BOTTOM, "STAY", 48);
+    prompt->ButtonStay->KeyFocusFirst = true;        // Enter by mistake keeps the game open
     prompt->ButtonQuit->AddClickListener([] { Application::Quit(); });
     prompt->ButtonStay->AddClickListener([] { GameMgr::Instance()->HideExitPopup(); });
     prompt->Sheet->SetActive(false);

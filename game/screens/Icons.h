@@ -28,5 +28,10 @@ enum ICON : int {
     ICON_FOLDER_UP,       // an arrow pointing up and back: the parent folder
     ICON_SEARCH,          // a magnifying glass
     ICON_TRASH,           // a bin with a lid
+    // desktop settings
+    ICON_GEAR,            // a cog wheel: the settings
+    ICON_SPEAKER,         // a loudspeaker with sound waves: the effects volume
+    ICON_SCREEN,          // a monitor: full screen and vertical sync
+    ICON_CLOCK,           // a clock face: the audio offset
     ICON_COUNT            // new icons go above this line and get a shape in app/render/UiIcons.cpp
 };

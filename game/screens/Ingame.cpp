@@ -78,6 +78,7 @@ Ingame* Ingame::Build(Transform& canvasRoot)
     Button* pause = RoundButton(t, "Pause", {0.0f, 1.0f}, 132.0f, {112.0f, -112.0f}, Hex(0x8C6BFF), SKY_TOP);
     Icon(pause->GetTransform(), ICON_PAUSE, {0.5f, 0.5f}, {62, 62}, {0, 0}, Color::White());
     hud->ButtonGiveUp = pause;
+    pause->KeyFocusable = false;      // the keys steer here; P or a gamepad's Start is the pause button
 
     // The diamond counter, top right: where flying diamonds land.
     RectTransform* counter = Node(t, "DiamondCounter", {1.0f, 1.0f}, {250, 104}, {-165.0f, -112.0f});
@@ -196,6 +197,8 @@ void Ingame::OnEnable()
 void Ingame::Update()
 {
     if (Input::BackKeyDown()) OnBackKey();
+    // A gamepad's Start (or P) is the pause button, wherever the button is offered.
+    if (Input::GetKeyDown(KEY::PAUSE) && ButtonGiveUp && ButtonGiveUp->GetGameObject().IsActiveInHierarchy()) OnPauseButton();
     if (ObjectTutorial && ObjectTutorial->IsActiveSelf()) {
         // A slow breath on real time: the hint shows while the run waits, paused or not.
         const float pulse = 1.0f + 0.05f * std::sin(static_cast<float>(Time::UnscaledTime()) * 5.0f);

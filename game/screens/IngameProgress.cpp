@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
 #include "game/screens/ScreenKit.h"
+#include "game/screens/SoundEffects.h"
 
 void IngameProgress::Update()
 {
@@ -33,6 +34,7 @@ void IngameProgress::SetProgress(float value)
 
 void IngameProgress::PlayStar(int index)
 {
+    SoundEffects::Play(SoundEffects::SOUND::STAR);
     Image* star = Stars[static_cast<size_t>(index)];
     if (!star) return;
     star->SetColor(ScreenKit::STAR_ON);

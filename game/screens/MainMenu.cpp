@@ -150,6 +150,11 @@ void BuildTopBar(MainMenu& menu, Transform& root)
     menu.ChallengeCountDown = &coolDown->GetGameObject();
     coolDown->GetGameObject().SetActive(false);
 
+    // The settings' gear, under the shop.
+    menu.ButtonSettings = RoundButton(root, "Settings", {1.0f, 1.0f}, 136, {-40 - 68, TOP_BAR_Y - 170},
+                                      Hex(0x8C6BFF), SKY_TOP);
+    Icon(menu.ButtonSettings->GetTransform(), ICON_GEAR, {0.5f, 0.5f}, {76, 76}, {0, 0}, Color::White());
+
     // The lucky event's entry waits for its own screen; the menu keeps it hidden.
     menu.ButtonLuckyEvent = RoundButton(root, "LuckyEvent", {0.0f, 1.0f}, 136, {40 + 68, TOP_BAR_Y - 170},
                                         GOLD_TOP, GOLD_BOTTOM);
@@ -310,6 +315,9 @@ void MainMenu::Start()
     if (ButtonCheatRight) ButtonCheatRight->AddClickListener([this] { OnCheatPress(1); });
     if (ButtonGetDiamond)
         ButtonGetDiamond->AddClickListener([] { Game().GetViews().SendGameEvent(GameEvents::GET_DIAMOND); });
+    if (ButtonSettings)
+        ButtonSettings->AddClickListener([] { Game().GetViews().SendGameEvent(GameEvents::OPEN_SETTINGS); });
+    if (ButtonQuickPlay) ButtonQuickPlay->KeyFocusFirst = true;     // where the keys start on the menu
     if (ButtonChallenge)
         ButtonChallenge->AddClickListener([] { Game().GetViews().SendGameEvent(GameEvents::SHOW_CHALLENGE); });
     if (ButtonImportSong)

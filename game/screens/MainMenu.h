@@ -92,6 +92,7 @@ public:
 
     // [SECTION] Scene fields
     Button* ButtonShop = nullptr;
+    Button* ButtonSettings = nullptr;        // the gear: the desktop settings view
     Badge* ButtonShopBadge = nullptr;
     RectTransform* Disk = nullptr;
     RectTransform* DiskLight = nullptr;

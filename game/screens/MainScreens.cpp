@@ -21,6 +21,8 @@
 #include "game/screens/PopupGiveUp.h"
 #include "game/screens/PopupLoading.h"
 #include "game/screens/PopupTutorial.h"
+#include "game/screens/SettingsView.h"
+#include "game/screens/SoundEffects.h"
 #include "game/screens/StartupView.h"
 #include "game/screens/YouLose.h"
 #include "game/screens/YouWin.h"
@@ -38,7 +40,8 @@ std::string Upper(std::string text)
 const std::vector<std::string>& MainScreens::ViewNames()
 {
     static const std::vector<std::string> names = {"Init", "MainMenu", "Loading", "Ingame", "YouWin", "YouLose",
-                                                    "FileBrowser", "SettingPermission", "DeleteSong"};
+                                                    "FileBrowser", "SettingPermission", "DeleteSong",
+                                                    "Settings"};
     return names;
 }
 
@@ -84,6 +87,7 @@ std::optional<MainScreens> MainScreens::Build(Scene& scene, std::string_view gra
         const SongInfoPtr song = menu->GetSongToDelete();
         return song ? "Remove " + Upper(song->Name) + " from your list? The file stays where it is." : std::string();
     };
+    s.Settings = SettingsView::Build(root);
     s.Init = StartupView::Build(root);
     s.MainMenu->SongMgr = songs;
     s.MainMenu->ProfileMgr = profile;
@@ -110,7 +114,9 @@ std::optional<MainScreens> MainScreens::Build(Scene& scene, std::string_view gra
                                        {"YouLose", &s.YouLose->GetGameObject()},
                                        {"FileBrowser", &s.FileBrowser->GetGameObject()},
                                        {"SettingPermission", &s.SettingPermission->GetGameObject()},
-                                       {"DeleteSong", &s.DeleteSong->GetGameObject()}});
+                                       {"DeleteSong", &s.DeleteSong->GetGameObject()},
+                                       {"Settings", &s.Settings->GetGameObject()}});
     s.Graph->ShowInitial();
+    SoundEffects::Create(scene);
     return s;
 }

@@ -21,6 +21,7 @@ class PopupDatabase;
 class ProfileMgr;
 class Scene;
 class ScreenGraph;
+class SettingsView;
 class ShopMgr;
 class SongMgr;
 class YouLose;
@@ -44,6 +45,7 @@ struct MainScreens {
     FileBrowserControl* FileBrowser = nullptr;
     ImportPrompt* SettingPermission = nullptr;
     ImportPrompt* DeleteSong = nullptr;
+    ::SettingsView* Settings = nullptr;
 
     // The names a graph may use, as the builders name their views.
     static const std::vector<std::string>& ViewNames();

@@ -38,6 +38,7 @@ void PopupGiveUp::Register(PopupDatabase& popups)
                                        PINK_TOP, PINK_BOTTOM, "GIVE UP", 48);
         component->ButtonBack = Pill(panel->GetTransform(), "Resume", {0.5f, 0.0f}, {350, 140}, {195, 135},
                                      GREEN_TOP, GREEN_BOTTOM, "RESUME", 48);
+        component->ButtonBack->KeyFocusFirst = true;     // Enter by mistake plays on
         component->ButtonGiveUp->AddClickListener([component] { component->OnGiveUp(); });
         component->ButtonBack->AddClickListener([component] { component->OnBack(); });
     }, false);

@@ -1,9 +1,12 @@
 #include "game/screens/ScreenKit.h"
 
+#include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
 #include "game/screens/Icons.h"
 
 namespace ScreenKit {
@@ -106,6 +109,67 @@ Button* CloseButton(Transform& parent, glm::vec2 anchor, glm::vec2 position)
         Panel(*bar, Color::White(), Color::White(), 7, false)->RaycastTarget = false;
     }
     return button;
+}
+
+Slider* SliderBar(Transform& parent, const char* name, glm::vec2 anchor, glm::vec2 size, glm::vec2 position)
+{
+    constexpr float TRACK = 30.0f, KNOB = 76.0f;
+    RectTransform* rect = Node(parent, name, anchor, size, position);
+    Image* hit = rect->GetGameObject().AddComponent<Image>();       // the finger's target, not drawn
+    hit->Shape = Image::SHAPE::ROUNDED_RECT;                          // a pill: the keys' focus ring follows it
+    hit->CornerRadius = size.y * 0.5f;
+    hit->SetColor(Hex(0xFFFFFF, 0.0f));
+    RectTransform* track = Node(rect->GetTransform(), "Track", {0.5f, 0.5f}, {size.x, TRACK});
+    Image* trackImage = Panel(*track, Hex(0x2B1A5E, 0.12f), Hex(0x2B1A5E, 0.18f), TRACK * 0.5f, false);
+    trackImage->RaycastTarget = false;
+    RectTransform* fill = Canvas::CreateNode("Fill", track->GetTransform());
+    fill->Stretch();
+    Image* fillImage = Panel(*fill, GOLD_TOP, GOLD_BOTTOM, TRACK * 0.5f, false);
+    fillImage->Fill = Image::FILL::HORIZONTAL;
+    fillImage->RaycastTarget = false;
+    RectTransform* knob = Node(rect->GetTransform(), "Knob", {0.0f, 0.5f}, {KNOB, KNOB});
+    Image* knobImage = knob->GetGameObject().AddComponent<Image>();
+    knobImage->Shape = Image::SHAPE::CIRCLE;
+    knobImage->SetColor(Color::White());
+    knobImage->OutlineWidth = 6.0f;
+    knobImage->OutlineColor = GOLD_BOTTOM;
+    knobImage->DropShadow = {SHADOW, {0, -6}, 12, 0};
+    knobImage->RaycastTarget = false;
+    Slider* slider = rect->GetGameObject().AddComponent<Slider>();
+    slider->Fill = fillImage;
+    slider->Handle = knob;
+    return slider;
+}
+
+Toggle* Switch(Transform& parent, const char* name, glm::vec2 anchor, glm::vec2 position)
+{
+    const glm::vec2 size{190.0f, 120.0f}, pill{168.0f, 92.0f};
+    constexpr float KNOB = 74.0f;
+    RectTransform* rect = Node(parent, name, anchor, size, position);
+    Image* hit = rect->GetGameObject().AddComponent<Image>();
+    hit->Shape = Image::SHAPE::ROUNDED_RECT;
+    hit->CornerRadius = size.y * 0.5f;
+    hit->SetColor(Hex(0xFFFFFF, 0.0f));
+    GameObject* states[2] = {};
+    for (int on = 0; on < 2; ++on) {
+        RectTransform* face = Node(rect->GetTransform(), on ? "On" : "Off", {0.5f, 0.5f}, pill);
+        Image* back = on ? Panel(*face, GREEN_TOP, GREEN_BOTTOM, pill.y * 0.5f, false)
+                         : Panel(*face, Hex(0xDCD3F2), Hex(0xC9BEE8), pill.y * 0.5f, false);
+        back->RaycastTarget = false;
+        RectTransform* knob = Node(face->GetTransform(), "Knob", {on ? 1.0f : 0.0f, 0.5f}, {KNOB, KNOB},
+                                   {on ? -pill.y * 0.5f : pill.y * 0.5f, 0.0f});
+        knob->Pivot = {0.5f, 0.5f};
+        Image* dot = knob->GetGameObject().AddComponent<Image>();
+        dot->Shape = Image::SHAPE::CIRCLE;
+        dot->SetColor(Color::White());
+        dot->DropShadow = {SHADOW, {0, -5}, 10, 0};
+        dot->RaycastTarget = false;
+        states[on] = &face->GetGameObject();
+    }
+    Toggle* toggle = rect->GetGameObject().AddComponent<Toggle>();
+    toggle->OffObject = states[0];
+    toggle->OnObject = states[1];
+    return toggle;
 }
 
 RectTransform* PopupPanel(Transform& parent, glm::vec2 size, const std::string& title)

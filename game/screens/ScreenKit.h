@@ -9,6 +9,8 @@
 
 class Button;
 class Image;
+class Slider;
+class Toggle;
 class RectTransform;
 class Transform;
 
@@ -52,6 +54,11 @@ Button* RoundButton(Transform& parent, const char* name, glm::vec2 anchor, float
                     const Color& top, const Color& bottom);
 // The coral round close button with a white cross.
 Button* CloseButton(Transform& parent, glm::vec2 anchor, glm::vec2 position);
+// A slider: a translucent pill track with a gold fill and a white knob. The node (`size`, at least a finger
+// tall) takes the presses; the track is drawn thin across its middle.
+Slider* SliderBar(Transform& parent, const char* name, glm::vec2 anchor, glm::vec2 size, glm::vec2 position);
+// An on/off switch: green with its knob on the right when on, a soft lilac with the knob on the left when off.
+Toggle* Switch(Transform& parent, const char* name, glm::vec2 anchor, glm::vec2 position);
 // A popup's white panel with a gold ribbon holding `title`; answers the panel (children go on it).
 RectTransform* PopupPanel(Transform& parent, glm::vec2 size, const std::string& title);
 

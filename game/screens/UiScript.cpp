@@ -61,6 +61,12 @@ std::optional<float> ReadSeconds(const Json& j)
     return seconds;
 }
 
+constexpr struct {
+    const char* name;
+    KEY key;
+} KEY_NAMES[] = {{"Left", KEY::LEFT}, {"Right", KEY::RIGHT}, {"Up", KEY::UP}, {"Down", KEY::DOWN},
+                 {"Enter", KEY::CONFIRM}, {"Pause", KEY::PAUSE}, {"Back", KEY::BACK}};
+
 // One step from its object, or the reason it is not one (worded to follow the step's JSON).
 std::optional<UiScript::Step> ParseStep(const Json& j, std::string& why)
 {
@@ -80,7 +86,7 @@ std::optional<UiScript::Step> ParseStep(const Json& j, std::string& why)
         action = it.key();
     }
     if (action.empty()) {
-        why = "names no action (wait, waitEvent, click, back, drag, screenshot, bot)";
+        why = "names no action (wait, waitEvent, click, back, key, drag, screenshot, bot)";
         return std::nullopt;
     }
     const Json& value = j[action];
@@ -132,6 +138,16 @@ std::optional<UiScript::Step> ParseStep(const Json& j, std::string& why)
             return std::nullopt;
         }
         step.action = ACTION::BACK;
+    } else if (action == "key") {
+        const std::string name = value.is_string() ? value.get<std::string>() : std::string();
+        const auto found = std::find_if(std::begin(KEY_NAMES), std::end(KEY_NAMES), [&](auto& k) { return name == k.name; });
+        if (found == std::end(KEY_NAMES)) {
+            why = "\"key\" takes \"Left\", \"Right\", \"Up\", \"Down\", \"Enter\", \"Pause\" or \"Back\", not " +
+                  JsonValue::Describe(value);
+            return std::nullopt;
+        }
+        step.action = ACTION::KEY;
+        step.keys = KeyBit(found->key);
     } else if (action == "drag") {
         std::optional<glm::vec2> from, to;
         std::optional<float> seconds;
@@ -167,7 +183,7 @@ std::optional<UiScript::Step> ParseStep(const Json& j, std::string& why)
         step.action = ACTION::BOT;
         step.text = kind;
     } else {
-        why = "no action is called " + Quote(action) + " (wait, waitEvent, click, back, drag, screenshot, bot)";
+        why = "no action is called " + Quote(action) + " (wait, waitEvent, click, back, key, drag, screenshot, bot)";
         return std::nullopt;
     }
     step.json = JsonValue::Dump(j);
@@ -256,7 +272,12 @@ void UiScript::SetBot(std::string kind, InputSource* source) { mBots.emplace_bac
 
 void UiScript::Poll(InputFrame& frame)
 {
-    if (mBase) mBase->Poll(frame);        // the window's own events (its close button) still arrive
+    // The window's own events (its close button, a key pressed by hand) still arrive.
+    uint32_t baseKeys = 0;
+    if (mBase) {
+        mBase->Poll(frame);
+        baseKeys = frame.keysHeld;
+    }
     Pointer pointer{false, mPosition, false};
     if (mControl) {
         pointer = mNext;
@@ -272,6 +293,7 @@ void UiScript::Poll(InputFrame& frame)
     frame.position = pointer.position;
     frame.touchCount = pointer.held ? 1 : 0;
     frame.backDown = pointer.back;
+    frame.keysHeld = baseKeys | pointer.keys;
     mHeld = pointer.held;
     mPosition = pointer.position;
 }
@@ -324,6 +346,12 @@ bool UiScript::RunStep(const Step& step, float dt)
             return false;
         }
         return true;                      // the frame with the key down has run
+    case ACTION::KEY:
+        // Down for a frame, then up for one: two key steps in a row are two presses.
+        mControl = true;
+        if (mPhase == 0) mNext = {false, mPosition, false, step.keys};
+        else mNext = {false, mPosition, false, 0};
+        return mPhase++ == 2;
     case ACTION::DRAG:
         return RunDrag(step, dt);
     case ACTION::SCREENSHOT:

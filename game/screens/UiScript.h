@@ -15,6 +15,8 @@
 //                                   A node name ending in '*' takes the first node whose name begins so
 //                                   ("MainMenu/Song_*/Play": the first song cell of the list).
 //   {"back": true}                  one frame with the back key down
+//   {"key": "K"}                    one frame with the game's key K down, then one with it up: "Left", "Right",
+//                                   "Up", "Down" (steer, walk the menus' focus), "Enter" (confirm), "Pause", "Back"
 //   {"drag": {"from": [x, y], "to": [x, y], "seconds": S}}   in reference canvas units from the bottom left
 //   {"screenshot": "P"}             a PNG of the frame, written by the app after it is drawn (folders created)
 //   {"bot": "perfect"}              perfect, random or idle: the runner bot plays whenever no step presses; "off"
@@ -40,7 +42,7 @@ class GameObject;
 class UiScript : public InputSource {
 public:
     enum class STATE : int32_t { RUNNING, DONE, FAILED };
-    enum class ACTION : int32_t { WAIT, WAIT_EVENT, CLICK, BACK, DRAG, SCREENSHOT, BOT };
+    enum class ACTION : int32_t { WAIT, WAIT_EVENT, CLICK, BACK, DRAG, SCREENSHOT, BOT, KEY };
 
     static constexpr float DEFAULT_EVENT_TIMEOUT = 30.0f;
     static constexpr float DEFAULT_CLICK_TIMEOUT = 2.0f;
@@ -53,6 +55,7 @@ public:
         std::vector<std::string> path;           // click: the view or popup, then the nodes under it
         glm::vec2 from{0.0f}, to{0.0f};          // drag
         std::string text;                        // screenshot path, bot kind
+        uint32_t keys = 0;                       // key: the KEY bit
         std::string json;                        // the step as written, for messages
     };
 
@@ -91,6 +94,7 @@ private:
         bool held = false;
         glm::vec2 position{0.0f};
         bool back = false;
+        uint32_t keys = 0;
     };
     struct Target {
         glm::vec2 pixels{0.0f};

@@ -17,6 +17,7 @@
 #include "game/core/GameEvents.h"
 #include "game/screens/Icons.h"
 #include "game/screens/ScreenKit.h"
+#include "game/screens/SoundEffects.h"
 #include "game/session/GameMgr.h"
 
 using namespace ScreenKit;
@@ -146,7 +147,10 @@ void YouLose::Update()
     if (!mHasCountdown) return;
     // The fraction before this frame's step: the bar starts full on the first shown frame.
     const float left = mTimerContinue.GetTimePercent();
+    const float secondsBefore = std::ceil(mTimerContinue.GetTime());
     mTimerContinue.Update(Time::DeltaTime());
+    // A tick on each whole second the countdown passes, the last one as it runs out.
+    if (std::ceil(mTimerContinue.GetTime()) < secondsBefore) SoundEffects::Play(SoundEffects::SOUND::COUNTDOWN);
     if (ProgressCountdown) ProgressCountdown->SetValue(left * ProgressCountdown->MaxValue);
     if (mTimerContinue.JustFinished() && ButtonNoThanks) ButtonNoThanks->GetGameObject().SetActive(true);
 }

@@ -23,6 +23,7 @@
 #include "game/core/GameEvents.h"
 #include "game/screens/Icons.h"
 #include "game/screens/ScreenKit.h"
+#include "game/screens/SoundEffects.h"
 #include "game/screens/SelectSong.h"
 #include "game/session/GameMgr.h"
 
@@ -149,13 +150,15 @@ YouWin* YouWin::Build(Transform& canvasRoot)
 
     // The way on: one group below three stars, another at three; home and share always.
     RectTransform* flow1 = Node(t, "Flow1", {0.5f, 0.0f}, {1080, 560}, {0, 280});
-    ActionPill(flow1->GetTransform(), "Retry", {0, 400}, GREEN_TOP, GREEN_BOTTOM, ICON_RETRY, "RETRY", GameEvents::RETRY);
+    // The keys start on the big green way on, whichever group shows.
+    ActionPill(flow1->GetTransform(), "Retry", {0, 400}, GREEN_TOP, GREEN_BOTTOM, ICON_RETRY, "RETRY", GameEvents::RETRY)
+        ->KeyFocusFirst = true;
     IconButton(flow1->GetTransform(), "SkipSong", {0.5f, 0.0f}, 150, {0, 170}, Hex(0x8C6BFF), SKY_TOP, ICON_NEXT,
                GameEvents::NEXT_SONG);
     win->ObjectFlow1 = &flow1->GetGameObject();
     RectTransform* flow2 = Node(t, "Flow2", {0.5f, 0.0f}, {1080, 560}, {0, 280});
     ActionPill(flow2->GetTransform(), "NextSong", {0, 400}, GREEN_TOP, GREEN_BOTTOM, ICON_NEXT, "NEXT SONG",
-               GameEvents::NEXT_SONG);
+               GameEvents::NEXT_SONG)->KeyFocusFirst = true;
     IconButton(flow2->GetTransform(), "Replay", {0.5f, 0.0f}, 150, {0, 170}, Hex(0x8C6BFF), SKY_TOP, ICON_RETRY,
                GameEvents::RETRY);
     win->ObjectFlow2 = &flow2->GetGameObject();
@@ -204,6 +207,7 @@ void YouWin::OnDisable()
     // The next SetInfo connects the suggested cell afresh: no doubled plays. Going away with the scene, the
     // cell's children are already gone.
     if (!IsDestroyed()) DisconnectCell();
+    SoundEffects::StopLoop();
 }
 
 void YouWin::Update()
@@ -231,11 +235,14 @@ void YouWin::SetInfo(std::string_view title, int score, int star, int diamond, c
         Text* text = ObjectScore;
         Tweens::Kill(text);
         SetNumber(*text, 0);
+        // The count ticks while it runs and falls silent with it.
+        if (score > 0) SoundEffects::Loop(SoundEffects::SOUND::SCORE_COUNT);
         Tweens::To([] { return 0.0f; }, [text](float v) { SetNumber(*text, static_cast<int>(std::lround(v))); },
                    static_cast<float>(score), SCORE_COUNT_TIME)
             .SetEase(Ease::OUT_CUBIC)
             .SetTarget(text)
-            .SetLink(text->GetGameObject());
+            .SetLink(text->GetGameObject())
+            .OnComplete([] { SoundEffects::StopLoop(); });
     }
     if (ObjectTitle) ObjectTitle->SetText(Upper(title));
 
@@ -323,6 +330,7 @@ void YouWin::PlayStar(int index)
 {
     const size_t k = static_cast<size_t>(index);
     mStarShown[k] = true;
+    SoundEffects::Play(SoundEffects::SOUND::STAR);
     if (Image* star = ObjectStars[k]) {
         star->SetColor(STAR_ON);
         RectTransform* rect = star->GetComponent<RectTransform>();

@@ -16,6 +16,7 @@
 #include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
+#include "engine/ui/KeyFocus.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -65,7 +66,11 @@ void GameMgr::Update()
     case STATE::INGAME_TOUCH_TO_PLAY:
         // A held touch, not a fresh press: the loads answer after the frame's updates, so a finger that is
         // already down starts the run on the frame after touch-to-play began.
-        if (!IsTutorial() && !mIsGamePause && Input::GetMouseButton(0)) SetState(STATE::INGAME_PLAYING);
+        // The confirm key (Enter, a gamepad's A) is that touch on a desktop: a fresh press, as no key is held
+        // through the loads.
+        if (IsTutorial() || mIsGamePause) break;
+        if (Input::GetMouseButton(0) || (Input::GetKeyDown(KEY::CONFIRM) && !KeyFocus::IsConfirmTaken()))
+            SetState(STATE::INGAME_PLAYING);
         break;
     case STATE::INGAME_PLAYING:
     case STATE::INGAME_LOSE:

@@ -1,6 +1,7 @@
 #include "game/world/Character.h"
 
 #include <algorithm>
+#include <cmath>
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -46,6 +47,7 @@ void Character::Update()
         if (mTimerShield.JustFinished() && CharacterShield) CharacterShield->SetActive(false);
         UpdateCheckHold();
         UpdatePosition();
+        UpdateKeySteering();
         break;
     case STATE::INACTIVE: UpdateCheckHold(); break;
     case STATE::NULL_:
@@ -62,6 +64,7 @@ void Character::SetState(STATE state)
     case STATE::INIT:
         SetAnimation("Idle");
         mIsHold = false;
+        mKeySteering = false;
         break;
     case STATE::RUN: SetAnimation("Run"); break;
     case STATE::DEAD: SetAnimation("Dead"); break;
@@ -78,6 +81,7 @@ void Character::UpdateCheckHold()
     // A press the UI took (the pause button) never steers: the runner waits for the next one.
     if (Input::GetMouseButtonDown(0) && !EventSystem::IsPressTakenByUi()) {
         mIsHold = true;
+        mKeySteering = false;             // the finger takes over from the keys
         mTargetX = Utils::GetXByInputPosition(GetTransform(), Input::MousePosition());
     } else if (Input::GetMouseButtonUp(0)) {
         mIsHold = false;
@@ -93,6 +97,24 @@ void Character::UpdatePosition()
     const float x = std::clamp(t.Position().x + (a - mTargetX) * DRAG_GAIN, -LANE_LIMIT, LANE_LIMIT);
     t.SetPosition({x, 0.0f, t.Position().z});
     mTargetX = a;
+}
+
+// The keys step from lane to lane: a press picks the next lane from the one the ball is on or gliding to (from a
+// drag, the nearest), and the ball glides there and stays.
+void Character::UpdateKeySteering()
+{
+    if (IsSessionPaused()) return;
+    const int step = (Input::GetKeyDown(KEY::RIGHT) ? 1 : 0) - (Input::GetKeyDown(KEY::LEFT) ? 1 : 0);
+    Transform& t = GetTransform();
+    if (step != 0) {
+        const int from = mKeySteering ? mKeyLane : static_cast<int>(std::lround(t.Position().x / LANE_LIMIT));
+        mKeyLane = std::clamp(from + step, -1, 1);
+        mKeySteering = true;
+    }
+    if (!mKeySteering) return;
+    const float target = LANE_LIMIT * static_cast<float>(mKeyLane);
+    const float x = Utils::MoveToTarget(t.Position().x, target, KEY_GLIDE_SPEED, Time::DeltaTime());
+    t.SetPosition({x, 0.0f, t.Position().z});
 }
 
 // [SECTION] Contacts

@@ -1,6 +1,7 @@
 // Character — the runner: a ball on the line z = 0 that the player drags across the three lanes. It meets the
 // obstacles through its trigger volume (a life lost, a jump over a ramp, a diamond collected), flashes on every
-// beat and carries a short shield after a lost life.
+// beat and carries a short shield after a lost life. On a desktop the steering keys (or a gamepad) step it to the
+// next lane, where it glides and stays.
 #pragma once
 #include <cstdint>
 #include <string_view>
@@ -25,6 +26,7 @@ public:
     static constexpr float DRAG_GAIN = 2.0f;       // the runner moves twice as far as the finger's projection
     static constexpr float SHIELD_TIME = 3.0f;
     static constexpr float FLASH_TIME = 0.25f;
+    static constexpr float KEY_GLIDE_SPEED = 12.0f;  // units per second: a lane in about a tenth of a second
 
     // Class-wide: a deadly contact outside the shield time.
     static inline Notification<> onCollisionWithObstacle;
@@ -46,6 +48,7 @@ public:
     // [SECTION] Queries
     STATE GetState() const { return mState; }
     bool IsHold() const { return mIsHold; }
+    bool IsKeySteering() const { return mKeySteering; }
     bool IsShieldOn() const { return !mTimerShield.IsDone(); }
     const Color& GetModelColor() const { return mColor; }
 
@@ -59,6 +62,7 @@ private:
     void FindParts();
     void UpdateCheckHold();
     void UpdatePosition();
+    void UpdateKeySteering();
     static Obstacle* FindOwner(Collider& volume);
 
     STATE mState = STATE::NULL_;
@@ -68,5 +72,7 @@ private:
     bool mPartsFound = false;
     float mTargetX = 0.0f;
     bool mIsHold = false;
+    bool mKeySteering = false;                     // gliding to (or resting on) the lane the keys chose
+    int mKeyLane = 0;                              // -1, 0, 1
     Timer mTimerShield;
 };

@@ -151,3 +151,41 @@ TEST_F(AudioSourceTest, AStreamedSongSoundsAsTheDecodedOneAfterASeek)
     EXPECT_GT(Peak(heard[0]), 0.05f);                  // there is sound to compare
     EXPECT_LT(worst, 1e-3f);
 }
+
+TEST_F(AudioSourceTest, AGroupsVolumeScalesItsVoicesAndTheLogSaysWhatStartedAtWhatVolume)
+{
+    AudioMixer& mixer = AudioMixer::Main();
+    mixer.ClearStarted();
+    const AudioClipPtr loud = std::make_shared<const AudioClip>("loud", 1, 48000, std::vector<float>(4800, 0.5f));
+    AudioSource effect;
+    effect.SetGroup(AudioMixer::GROUP::EFFECTS);
+    struct Case { const char* name; AudioMixer::GROUP group; float groupVolume, sourceVolume, heard; };
+    const Case CASES[] = {
+        {"the music at full volume", AudioMixer::GROUP::MUSIC, 1.0f, 1.0f, 0.5f},
+        {"the music group halved", AudioMixer::GROUP::MUSIC, 0.5f, 1.0f, 0.25f},
+        {"effects turned down, and their source too", AudioMixer::GROUP::EFFECTS, 0.4f, 0.5f, 0.1f},
+        {"effects silenced", AudioMixer::GROUP::EFFECTS, 0.0f, 1.0f, 0.0f},
+    };
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.name);
+        AudioSource& source = c.group == AudioMixer::GROUP::EFFECTS ? effect : mSource;
+        mixer.SetGroupVolume(c.group, c.groupVolume);
+        source.SetClip(loud);
+        source.SetVolume(c.sourceVolume);
+        source.Play();
+        mDevice.Advance(0.01);
+        EXPECT_NEAR(Peak(mDevice.GetLastBlock()), c.heard, 1e-3f);
+        const std::vector<AudioMixer::Started> started = mixer.GetStarted();
+        ASSERT_FALSE(started.empty());
+        EXPECT_EQ(started.back().clip, "loud");
+        EXPECT_EQ(started.back().group, c.group);
+        EXPECT_NEAR(started.back().volume, c.heard / 0.5f, 1e-4f);
+        source.Stop();
+    }
+    EXPECT_EQ(mixer.GetStarted().size(), 4u);
+    mixer.SetGroupVolume(AudioMixer::GROUP::MUSIC, 1.0f);
+    mixer.SetGroupVolume(AudioMixer::GROUP::EFFECTS, 1.0f);
+    for (size_t i = 0; i < AudioMixer::STARTED_KEPT + 5; ++i) mSource.Play();
+    EXPECT_EQ(mixer.GetStarted().size(), AudioMixer::STARTED_KEPT);   // the latest only
+    mixer.ClearStarted();
+}

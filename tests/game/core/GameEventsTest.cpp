@@ -52,6 +52,10 @@ constexpr Spelling SPELLINGS[] = {
     {GameEvents::SHOW_DELETE_SONG, "show_delete_song"},
     {GameEvents::ENABLE_CHEAT, "enable_cheat"},
     {GameEvents::CLOSE_DELETE_SONG, "close_delete_song"},
+    // desktop settings
+    {GameEvents::OPEN_SETTINGS, "open_settings"},
+    {GameEvents::CLOSE_SETTINGS, "close_settings"},
+    {GameEvents::OPEN_CALIBRATION, "open_calibration"},
 };
 
 } // namespace

@@ -113,6 +113,8 @@ TEST(UiScript, MalformedScriptsAreRefusedNamingTheStep)
         {"drag with a 3D point", "[{\"drag\": {\"from\": [0, 0, 0], \"to\": [1, 1], \"seconds\": 1}}]", "\"drag\" takes"},
         {"empty screenshot", "[{\"screenshot\": \"\"}]", "takes a file path"},
         {"unknown bot", "[{\"bot\": \"clever\"}]", "\"bot\" takes"},
+        {"unknown key", "[{\"key\": \"Tab\"}]", "\"key\" takes"},
+        {"key in other case", "[{\"key\": \"right\"}]", "\"key\" takes"},
     };
     for (const Case& c : CASES) {
         SCOPED_TRACE(c.name);
@@ -220,6 +222,21 @@ TEST_F(UiScriptTest, BackIsOneFrameOfTheBackKey)
     int backs = 0;
     for (const InputFrame& f : mFrames) backs += f.backDown;
     EXPECT_EQ(backs, 1);
+    EXPECT_EQ(mScript->GetState(), UiScript::STATE::DONE);
+}
+
+TEST_F(UiScriptTest, AKeyIsOneFrameDownThenOneUpSoTwoInARowAreTwoPresses)
+{
+    Play(R"([{"key": "Right"}, {"key": "Right"}, {"key": "Enter"}, {"wait": 0.1}])");
+    RunToEnd();
+    int rights = 0, enters = 0;
+    for (const InputFrame& f : mFrames) {
+        rights += (f.keysDown & KeyBit(KEY::RIGHT)) != 0;
+        enters += (f.keysDown & KeyBit(KEY::CONFIRM)) != 0;
+        EXPECT_FALSE(f.pointerHeld);               // keys leave the pointer alone
+    }
+    EXPECT_EQ(rights, 2);
+    EXPECT_EQ(enters, 1);
     EXPECT_EQ(mScript->GetState(), UiScript::STATE::DONE);
 }
 

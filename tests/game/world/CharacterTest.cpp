@@ -70,6 +70,84 @@ TEST_F(CharacterTest, TheDragIsRelativeDoubledAndKeptBetweenTheOuterLanes)
     }
 }
 
+TEST_F(CharacterTest, TheKeysAndAGamepadStepToTheLanesADragReaches)
+{
+    // A gamepad as the app's input pump hands it over: its buttons and stick become the frame's keys.
+    struct PadSource : InputSource {
+        GamepadKeys pad;
+        void Poll(InputFrame& frame) override { frame.keysHeld = pad.Held(); }
+    } padSource;
+    using B = GamepadKeys::BUTTON;
+    struct Case {
+        const char* name;
+        std::vector<KEY> keys;            // pressed one after another on the keyboard
+        std::vector<float> stickX;        // or the left stick pushed to these and let go each time
+        std::vector<B> dpad;              // or the d-pad pressed
+        float dragTo;                     // the drag that reaches the same place from the middle
+        float lane;
+    };
+    const Case CASES[] = {
+        {"Right", {KEY::RIGHT}, {}, {}, 0.65f, 1.3f},
+        {"Left", {KEY::LEFT}, {}, {}, -0.65f, -1.3f},
+        {"there and back to the middle", {KEY::RIGHT, KEY::LEFT}, {}, {}, 0.0f, 0.0f},
+        {"no further than the outer lane", {KEY::LEFT, KEY::LEFT}, {}, {}, -2.0f, -1.3f},
+        {"the stick to the right", {}, {0.9f}, {}, 0.65f, 1.3f},
+        {"the stick left twice", {}, {-0.7f, -0.7f}, {}, -2.0f, -1.3f},
+        {"the d-pad right then left", {}, {}, {B::DPAD_RIGHT, B::DPAD_LEFT}, 0.0f, 0.0f},
+    };
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.name);
+        mRunner->GetTransform().SetPosition({0.0f, 0.0f, 0.0f});
+        mRunner->Init();
+        mRunner->Run();
+        for (KEY key : c.keys) {
+            mInput.PressKey(key);
+            Frames(2);
+        }
+        mDriver.SetInputSource(&padSource);
+        for (float x : c.stickX) {
+            padSource.pad.SetStick(x, 0.0f);
+            Frames(1);
+            padSource.pad.SetStick(0.0f, 0.0f);
+            Frames(1);
+        }
+        for (B button : c.dpad) {
+            padSource.pad.SetButton(button, true);
+            Frames(1);
+            padSource.pad.SetButton(button, false);
+            Frames(1);
+        }
+        mDriver.SetInputSource(&mInput);
+        Frames(30);                       // the glide: about a tenth of a second a lane
+        EXPECT_NEAR(X(), c.lane, 1e-4f);
+        EXPECT_TRUE(c.keys.empty() && c.stickX.empty() && c.dpad.empty() ? true : mRunner->IsKeySteering());
+
+        mRunner->GetTransform().SetPosition({0.0f, 0.0f, 0.0f});
+        Hold(0.0f);
+        Frames(1);
+        Hold(c.dragTo);
+        Frames(1);
+        mInput.Release();
+        Frames(1);
+        EXPECT_NEAR(X(), c.lane, 1e-3f);
+        EXPECT_FALSE(mRunner->IsKeySteering());   // the finger took over from the keys
+    }
+}
+
+TEST_F(CharacterTest, TheKeysGlideAtTheirSpeedAndHoldStillWhilePaused)
+{
+    mRunner->GetTransform().SetPosition({0.0f, 0.0f, 0.0f});
+    mInput.PressKey(KEY::RIGHT);
+    Frames(1);                            // the frame the key went down moves one frame's worth
+    EXPECT_NEAR(X(), Character::KEY_GLIDE_SPEED * FRAME, 1e-4f);
+    Time::SetTimeScale(0.0f);             // a paused session's scaled time stands still
+    Frames(20);
+    EXPECT_NEAR(X(), Character::KEY_GLIDE_SPEED * FRAME, 1e-4f);
+    Time::SetTimeScale(1.0f);
+    Frames(20);
+    EXPECT_NEAR(X(), Character::LANE_LIMIT, 1e-4f);
+}
+
 TEST_F(CharacterTest, OnlyATouchPressedWhileRunningIsFollowed)
 {
     mRunner->Init();

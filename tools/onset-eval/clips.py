@@ -305,6 +305,10 @@ DEVELOPMENT = [Case(make.__name__, make, 0) for make in STYLES] + [
     Case('guitar_48k_quiet', leading_silence, 19, rate=48000, gain=QUIET, programs={0: 24}, bpm=110),
     Case('pop_long_22k', pop_band, 20, rate=22050, size=4.0),
     Case('harpsichord_short', fast_arpeggios, 21, rate=48000, channels=1, limit=5.0, programs={0: 6}, bpm=100),
+    # Added after the first held-out measurement showed notes fired twice on an electric piano, a sound no
+    # development clip had: a different electric piano, seeds and tempos, so the held-out clip stays unseen.
+    Case('epiano2_22k_mono', sparse_piano, 22, rate=22050, channels=1, programs={0: 5}, bpm=84),
+    Case('epiano2_48k_stereo', sparse_piano, 23, rate=48000, programs={0: 5}, bpm=100),
 ]
 
 # Reported and tested on, never tuned on: fixed before the tuning started. Other seeds than any development case,

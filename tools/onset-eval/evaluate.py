@@ -8,8 +8,8 @@ method of the `aubioonset` command (its default settings) against the MIDI note-
 
 Which clips: clips.DEVELOPMENT is what the detector's settings were tuned and decided on; clips.HELD_OUT was
 fixed before the tuning and is only ever measured, never tuned on. ctest runs the held-out set with
---require-mean and --require-clip-gap, so a detector change that loses accuracy on audio it was not tuned on
-fails there.
+--require-mean, --require-margin and --require-clip-gap, so a detector change that loses accuracy on audio it
+was not tuned on fails there.
 
 Every clip is rendered at its own sample rate (22.05, 44.1 or 48 kHz), in stereo or mixed down to mono, at its
 own master level, and encoded at that rate.

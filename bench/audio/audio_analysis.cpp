@@ -1,5 +1,6 @@
 // Onset analysis of the three-minute benchmark song, as a multiple of real time (goal: at least 200x): the
-// game's detector through the same path BeatDetector uses, and aubio's own default (hfc, 512/256) beside it.
+// game's detector through the same path BeatDetector uses, aubio's own default (hfc, 512/256) beside it, and
+// the phase-free specflux chain the game used before its band-flux detector.
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -37,7 +38,9 @@ void Run(benchmark::State& state, const OnsetAnalysis& analysis)
     state.counters["x_realtime"] = benchmark::Counter(seconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void BM_GameOnsetAnalysis(benchmark::State& state) { Run(state, AubioOnsetAnalysis()); }
+void BM_GameOnsetAnalysis(benchmark::State& state) { Run(state, *OnsetAnalysis::CreateDefault()); }
+
+void BM_PhaseFreeSpecflux(benchmark::State& state) { Run(state, AubioOnsetAnalysis()); }
 
 void BM_AubioDefaultPeer(benchmark::State& state)
 {
@@ -49,4 +52,5 @@ void BM_AubioDefaultPeer(benchmark::State& state)
 
 BENCHMARK(BM_GameOnsetAnalysis)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AubioDefaultPeer)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PhaseFreeSpecflux)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_MAIN();

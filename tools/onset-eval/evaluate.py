@@ -3,17 +3,25 @@
 sound font, encodes them to MP3 with lame, and scores the game's detector (`songc analyze`) and every plain
 method of the `aubioonset` command (its default settings) against the MIDI note-on times at +-50 ms.
 
-    /usr/bin/python3 tools/onset-eval/evaluate.py --songc build/debug/tools/songc/songc
-    cmake --build --preset debug --target onset-eval        # the same, from the build
+    /usr/bin/python3 tools/onset-eval/evaluate.py --songc build/debug/tools/songc/songc --set development
+    cmake --build --preset debug --target onset-eval        # both sets, from the build
 
-ctest runs it with --require-margin 0.01, so a detector change that loses the lead over aubio fails there.
+Which clips: clips.DEVELOPMENT is what the detector's settings were tuned and decided on; clips.HELD_OUT was
+fixed before the tuning and is only ever measured, never tuned on. ctest runs the held-out set with
+--require-mean, --require-margin and --require-clip-gap, so a detector change that loses accuracy on audio it
+was not tuned on fails there.
 
-Ground truth: every note-on, shifted by the renderer's latency (measured here on a probe note), with note-ons
-closer than 30 ms merged into one onset: no detector can tell them apart, and a chord is one onset. Both
-detectors read the same MP3; aubio decodes it with its own reader, which also drops the encoder delay.
+Every clip is rendered at its own sample rate (22.05, 44.1 or 48 kHz), in stereo or mixed down to mono, at its
+own master level, and encoded at that rate.
+
+Ground truth: every note-on, shifted by the renderer's latency (measured here on a probe note at each rate),
+with note-ons closer than 30 ms merged into one onset: no detector can tell them apart, and a chord is one
+onset. Both detectors read the same MP3; aubio decodes it with its own reader, which also drops the encoder
+delay.
 """
 
 import argparse
+import array
 import os
 import statistics
 import subprocess
@@ -27,7 +35,6 @@ sys.path.insert(0, HERE)
 import clips  # noqa: E402
 
 SOUND_FONT = '/usr/share/sounds/sf2/FluidR3_GM.sf2'
-RATE = 44100
 AUBIO_METHODS = ['hfc', 'energy', 'complex', 'phase', 'specdiff', 'kl', 'mkl', 'specflux']
 
 
@@ -35,28 +42,54 @@ def run(command, **kwargs):
     return subprocess.run(command, check=True, capture_output=True, text=True, **kwargs).stdout
 
 
-def render(mid_path, wav_path):
-    run(['fluidsynth', '-ni', '-q', '-g', '0.6', '-r', str(RATE), '-F', wav_path, SOUND_FONT, mid_path])
+def render(mid_path, wav_path, rate, gain=0.6, channels=2, limit=None):
+    """Renders at `rate`; mixes down to mono for one channel, and cuts the synthesizer's release tail at `limit`
+    seconds (a short file is short as a whole)."""
+    run(['fluidsynth', '-ni', '-q', '-g', str(gain), '-r', str(rate), '-F', wav_path, SOUND_FONT, mid_path])
+    if channels == 2 and limit is None:
+        return
+    with wave.open(wav_path) as w:
+        params = w.getparams()
+        samples = array.array('h', w.readframes(w.getnframes()))
+    if sys.byteorder == 'big':
+        samples.byteswap()
+    if limit is not None:
+        del samples[int(limit * params.framerate) * params.nchannels:]
+    if channels == 1:
+        samples = array.array('h', ((samples[i] + samples[i + 1]) // 2 for i in range(0, len(samples) - 1, 2)))
+    if sys.byteorder == 'big':
+        samples.byteswap()
+    with wave.open(wav_path, 'wb') as w:
+        w.setnchannels(channels)
+        w.setsampwidth(params.sampwidth)
+        w.setframerate(params.framerate)
+        w.writeframes(samples.tobytes())
 
 
-def encode(wav_path, mp3_path):
-    run(['lame', '--quiet', '-b', '192', wav_path, mp3_path])
+def encode(wav_path, mp3_path, rate, channels):
+    # MPEG-2 (the 22.05 kHz streams) tops out at 160 kbit/s; the rate is kept, never resampled.
+    bitrate = 192 if rate > 24000 else 128
+    if channels == 1:
+        bitrate //= 2
+    run(['lame', '--quiet', '-b', str(bitrate), '--resample', f'{rate / 1000:g}', '-m', 'm' if channels == 1 else 'j',
+         wav_path, mp3_path])
 
 
 def first_sound(wav_path, after, threshold=30):
     with wave.open(wav_path) as w:
         channels = w.getnchannels()
+        rate = w.getframerate()
         frames = w.readframes(w.getnframes())
-    start = int(after * RATE)
+    start = int(after * rate)
     for i in range(start, len(frames) // (2 * channels)):
         offset = i * 2 * channels
         if abs(int.from_bytes(frames[offset:offset + 2], 'little', signed=True)) > threshold:
-            return i / RATE
+            return i / rate
     return None
 
 
-def measure_latency(work):
-    """Seconds from a note-on to its first sound, over a piano note and a snare hit."""
+def measure_latency(work, rate):
+    """Seconds from a note-on to its first sound at `rate`, over a piano note and a snare hit."""
     mid = mido.MidiFile(ticks_per_beat=480)
     track = mido.MidiTrack()
     mid.tracks.append(track)
@@ -66,10 +99,10 @@ def measure_latency(work):
     track.append(mido.Message('note_on', channel=9, note=38, velocity=100, time=480))
     track.append(mido.Message('note_off', channel=9, note=38, velocity=0, time=480))
     track.append(mido.MetaMessage('end_of_track', time=480))
-    mid_path = os.path.join(work, 'latency.mid')
-    wav_path = os.path.join(work, 'latency.wav')
+    mid_path = os.path.join(work, f'latency_{rate}.mid')
+    wav_path = os.path.join(work, f'latency_{rate}.wav')
     mid.save(mid_path)
-    render(mid_path, wav_path)
+    render(mid_path, wav_path, rate)
     delays = [first_sound(wav_path, at - 0.05) - at for at in (1.0, 2.0)]
     return statistics.mean(delays)
 
@@ -116,19 +149,59 @@ def aubio_onsets(method, mp3_path):
     return [float(line) for line in text.split()]
 
 
-def prepare(work, latency, seed=0):
-    """Writes, renders and encodes every clip; answers (clip, mp3 path, true onsets)."""
+def prepare(work, cases):
+    """Writes, renders and encodes every clip; answers (case, mp3 path, true onsets)."""
+    latencies = {}
     out = []
-    for make in clips.ALL:
-        clip = make(seed)
-        base = os.path.join(work, clip.name)
-        mid = clip.midi()
-        mid.save(base + '.mid')
-        render(base + '.mid', base + '.wav')
-        encode(base + '.wav', base + '.mp3')
+    for case in cases:
+        if case.rate not in latencies:
+            latencies[case.rate] = measure_latency(work, case.rate)
+        latency = latencies[case.rate]
+        clip = case.clip()
+        base = os.path.join(work, case.name)
+        clip.midi().save(base + '.mid')
+        render(base + '.mid', base + '.wav', case.rate, case.gain, case.channels, case.limit)
+        encode(base + '.wav', base + '.mp3', case.rate, case.channels)
         truth = merge(t + latency for t in clips.note_on_seconds(mido.MidiFile(base + '.mid')))
-        out.append((clip, base + '.mp3', truth))
+        with wave.open(base + '.wav') as w:
+            seconds = w.getnframes() / w.getframerate()
+        out.append((case, base + '.mp3', truth, seconds))
+    print('renderer latency: ' + ', '.join(f'{latency * 1000:.1f} ms at {rate} Hz' for rate, latency in
+                                           sorted(latencies.items())) + ' (added to every note-on)')
     return out
+
+
+def evaluate(title, prepared, songc, tolerance):
+    """Prints the set's tables; answers {detector: {clip: (p, r, f)}} and the detector names."""
+    detectors = ['songc'] + ['aubio ' + m for m in AUBIO_METHODS]
+    results = {d: {} for d in detectors}
+    for case, mp3, truth, _ in prepared:
+        found = {'songc': songc_onsets(songc, mp3)}
+        for m in AUBIO_METHODS:
+            found['aubio ' + m] = aubio_onsets(m, mp3)
+        for d in detectors:
+            results[d][case.name] = score(truth, found[d], tolerance)
+
+    names = [case.name for case, _, _, _ in prepared]
+    width = max(len(n) for n in names + ['mean F'])
+    print()
+    print(f'{title}: F at +-{round(tolerance * 1000)} ms, the game (songc) beside every plain aubio method')
+    print(' ' * width + ''.join(f'{d.replace("aubio ", ""):>9}' for d in detectors) + '  best-aubio  gap')
+    for n in names:
+        best = max(results['aubio ' + m][n][2] for m in AUBIO_METHODS)
+        gap = results['songc'][n][2] - best
+        print(f'{n:<{width}}' + ''.join(f'{results[d][n][2]:>9.3f}' for d in detectors) + f'  {best:>10.3f} {gap:+.3f}')
+    means = {d: statistics.mean(results[d][n][2] for n in names) for d in detectors}
+    print(f'{"mean F":<{width}}' + ''.join(f'{means[d]:>9.3f}' for d in detectors))
+
+    print()
+    print(f'{"clip":<{width}}  {"conditions":<24} {"len s":>6} {"onsets":>6}  {"P":>6} {"R":>6} {"F":>6}  found')
+    for case, _, truth, seconds in prepared:
+        p, r, f = results['songc'][case.name]
+        found = round(r * len(truth) / p) if p > 0 else 0
+        print(f'{case.name:<{width}}  {case.conditions():<24} {seconds:>6.1f} {len(truth):>6}  {p:>6.3f} {r:>6.3f} '
+              f'{f:>6.3f}  {found:>5}')
+    return results, means
 
 
 def main():
@@ -136,54 +209,48 @@ def main():
     parser.add_argument('--songc', required=True, help='the songc executable')
     parser.add_argument('--work', default='/tmp/tumbleroo-onset-eval', help='folder for the rendered clips')
     parser.add_argument('--tolerance', type=float, default=0.050)
-    parser.add_argument('--seed', type=int, default=0, help='another set of clips in the same styles')
+    parser.add_argument('--set', choices=['development', 'held-out', 'both'], default='both',
+                        help='which clips (the held-out ones are for measuring only, never for tuning)')
+    parser.add_argument('--require-mean', type=float, default=None,
+                        help='exit 1 unless songc\'s mean F on every set run reaches this')
+    parser.add_argument('--require-clip-gap', type=float, default=None,
+                        help='exit 1 if songc is more than this below the best plain aubio method on any clip')
     parser.add_argument('--require-margin', type=float, default=None,
-                        help='exit 1 unless songc beats the best plain aubio method by this much in mean F')
+                        help='exit 1 unless songc\'s mean F beats the best plain aubio method\'s by this much')
     args = parser.parse_args()
     os.makedirs(args.work, exist_ok=True)
 
-    latency = measure_latency(args.work)
-    print(f'renderer latency: {latency * 1000:.1f} ms (added to every note-on)')
-    prepared = prepare(args.work, latency, args.seed)
-
-    detectors = ['songc'] + ['aubio ' + m for m in AUBIO_METHODS]
-    results = {}                                            # (detector, clip) -> (p, r, f)
-    for clip, mp3, truth in prepared:
-        found = {'songc': songc_onsets(args.songc, mp3)}
-        for m in AUBIO_METHODS:
-            found['aubio ' + m] = aubio_onsets(m, mp3)
-        for d in detectors:
-            results[(d, clip.name)] = score(truth, found[d], args.tolerance)
-
-    names = [clip.name for clip, _, _ in prepared]
-    width = max(len(n) for n in names + ['mean F'])
-    print()
-    print('F at +-%d ms' % round(args.tolerance * 1000))
-    print(' ' * width + ''.join(f'{d.replace("aubio ", ""):>10}' for d in detectors))
-    for n in names:
-        print(f'{n:<{width}}' + ''.join(f'{results[(d, n)][2]:>10.3f}' for d in detectors))
-    means = {d: statistics.mean(results[(d, n)][2] for n in names) for d in detectors}
-    print(f'{"mean F":<{width}}' + ''.join(f'{means[d]:>10.3f}' for d in detectors))
-
-    best = max(AUBIO_METHODS, key=lambda m: means['aubio ' + m])
-    print()
-    print(f'{"clip":<{width}}  {"onsets":>6}  {"songc P":>8} {"R":>6} {"F":>6}   {"aubio " + best + " P":>14} {"R":>6} {"F":>6}')
-    for clip, _, truth in prepared:
-        p, r, f = results[('songc', clip.name)]
-        bp, br, bf = results[('aubio ' + best, clip.name)]
-        mark = '  <' if f < bf else ''
-        print(f'{clip.name:<{width}}  {len(truth):>6}  {p:>8.3f} {r:>6.3f} {f:>6.3f}   {bp:>14.3f} {br:>6.3f} {bf:>6.3f}{mark}')
-    margin = means['songc'] - means['aubio ' + best]
-    print()
-    print(f'songc mean F {means["songc"]:.3f}; best plain aubio method: {best}, mean F {means["aubio " + best]:.3f}; '
-          f'margin {margin:+.3f} (goal +0.010)')
-    short = [n for n in names if results[('songc', n)][2] < results[('aubio ' + best, n)][2]]
-    if short:
-        print('songc below ' + best + ' on: ' + ', '.join(short) + '  (marked <)')
-    if args.require_margin is not None and margin < args.require_margin:
-        print(f'FAILED: margin {margin:+.3f} is below the required {args.require_margin:+.3f}')
-        return 1
-    return 0
+    sets = ['development', 'held-out'] if args.set == 'both' else [args.set]
+    failures = []
+    for name in sets:
+        folder = os.path.join(args.work, name)
+        os.makedirs(folder, exist_ok=True)
+        print(f'== {name} set ==')
+        prepared = prepare(folder, clips.SETS[name])
+        results, means = evaluate(name, prepared, args.songc, args.tolerance)
+        best = max(AUBIO_METHODS, key=lambda m: means['aubio ' + m])
+        margin = means['songc'] - means['aubio ' + best]
+        gaps = {case.name: results['songc'][case.name][2] - max(results['aubio ' + m][case.name][2]
+                                                                 for m in AUBIO_METHODS)
+                for case, _, _, _ in prepared}
+        worst = min(gaps, key=gaps.get)
+        print()
+        print(f'{name}: songc mean F {means["songc"]:.3f}; best plain aubio method {best}, mean F '
+              f'{means["aubio " + best]:.3f} (margin {margin:+.3f}); worst clip against the best aubio method on '
+              f'it: {worst} {gaps[worst]:+.3f}')
+        if args.require_mean is not None and means['songc'] < args.require_mean:
+            failures.append(f'{name} mean F {means["songc"]:.3f} is below the required {args.require_mean:.3f}')
+        if args.require_clip_gap is not None:
+            for clip, gap in gaps.items():
+                if gap < -args.require_clip_gap:
+                    failures.append(f'{name} {clip}: {gap:+.3f} against the best aubio method on it '
+                                    f'(allowed -{args.require_clip_gap:.3f})')
+        if args.require_margin is not None and margin < args.require_margin:
+            failures.append(f'{name} margin {margin:+.3f} over {best} is below the required {args.require_margin:+.3f}')
+        print()
+    for failure in failures:
+        print('FAILED: ' + failure)
+    return 1 if failures else 0
 
 
 if __name__ == '__main__':

@@ -27,8 +27,6 @@ uint_t ScaledPowerOfTwo(int frames, int sampleRate)
 
 }  // namespace
 
-std::unique_ptr<OnsetAnalysis> OnsetAnalysis::CreateDefault() { return std::make_unique<AubioOnsetAnalysis>(); }
-
 // Tuned on the evaluation clips (and checked on a second set made with other seeds): a 2048 window with a
 // 512 hop beat smaller windows and hops on every style but the densest drums, a threshold of 0.15 keeps soft
 // piano and legato notes without doubling drum hits, and -70 dB gates reverb tails but not quiet hats

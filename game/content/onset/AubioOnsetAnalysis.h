@@ -1,5 +1,6 @@
-// AubioOnsetAnalysis — OnsetAnalysis with aubio's onset detector. The default settings were tuned on the
-// rendered clips of tools/onset-eval (see its evaluate.py); change them only with that evaluation beside you.
+// AubioOnsetAnalysis — OnsetAnalysis with aubio's onset detector: any of its methods, or by default a phase-free
+// copy of its specflux chain. The game's detector is BandFluxOnsetAnalysis; this one stays as the reference the
+// benchmarks and tests hold it against.
 #pragma once
 #include <string>
 #include "game/content/onset/OnsetAnalysis.h"

@@ -1,6 +1,7 @@
 #include "game/content/onset/AubioOnsetAnalysis.h"
 #include <gtest/gtest.h>
 #include "engine/audio/Mp3Decoder.h"
+#include "game/content/onset/BandFluxOnsetAnalysis.h"
 #include "game/content/onset/OnsetAnalyzer.h"
 
 namespace {
@@ -25,26 +26,30 @@ TEST(AubioOnsetAnalysis, PhaseFreeSpecfluxFindsExactlyWhatTheOnsetObjectFinds)
     }
 }
 
+// Both detectors keep the progress contract the analyser's worker relies on.
 TEST(AubioOnsetAnalysis, ProgressRunsToOneAndAFalseAnswerStopsEarly)
 {
     AudioClipPtr clip = Mp3Decoder::DecodeFile(AUDIO_DATA + "plucks_44k_stereo.mp3");
     ASSERT_NE(clip, nullptr);
     const std::vector<float> mono = clip->MixDownToMono();
-    AubioOnsetAnalysis analysis;
+    const AubioOnsetAnalysis aubio;
+    const BandFluxOnsetAnalysis bands;
+    for (const OnsetAnalysis* analysis : {static_cast<const OnsetAnalysis*>(&aubio), static_cast<const OnsetAnalysis*>(&bands)}) {
+        SCOPED_TRACE(analysis == &aubio ? "aubio specflux" : "band flux");
+        std::vector<float> seen;
+        const std::vector<Onset> all = analysis->Analyze(mono.data(), mono.size(), clip->GetFrequency(), [&seen](float p) {
+            seen.push_back(p);
+            return true;
+        });
+        ASSERT_FALSE(seen.empty());
+        EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+        EXPECT_FLOAT_EQ(seen.back(), 1.0f);
 
-    std::vector<float> seen;
-    const std::vector<Onset> all = analysis.Analyze(mono.data(), mono.size(), clip->GetFrequency(), [&seen](float p) {
-        seen.push_back(p);
-        return true;
-    });
-    ASSERT_FALSE(seen.empty());
-    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
-    EXPECT_FLOAT_EQ(seen.back(), 1.0f);
+        // Stopped after the first second: only what was found so far.
+        const std::vector<Onset> early = analysis->Analyze(mono.data(), mono.size(), clip->GetFrequency(), [](float p) { return p < 0.25f; });
+        EXPECT_LT(early.size(), all.size());
+        for (const Onset& onset : early) EXPECT_LT(onset.time, 1.5f);
 
-    // Stopped after the first second: only what was found so far.
-    const std::vector<Onset> early = analysis.Analyze(mono.data(), mono.size(), clip->GetFrequency(), [](float p) { return p < 0.25f; });
-    EXPECT_LT(early.size(), all.size());
-    for (const Onset& onset : early) EXPECT_LT(onset.time, 1.5f);
-
-    EXPECT_TRUE(analysis.Analyze(nullptr, 0, 44100, nullptr).empty());
+        EXPECT_TRUE(analysis->Analyze(nullptr, 0, 44100, nullptr).empty());
+    }
 }

@@ -1,0 +1,284 @@
+#include "game/content/onset/BandFluxOnsetAnalysis.h"
+#include <kiss_fftr.h>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+std::unique_ptr<OnsetAnalysis> OnsetAnalysis::CreateDefault() { return std::make_unique<BandFluxOnsetAnalysis>(); }
+
+// [SECTION] Settings
+//
+// Chosen on the development clips (tools/onset-eval/clips.py), never on the held-out ones.
+
+BandFluxOnsetAnalysis::Settings BandFluxOnsetAnalysis::DefaultSettings()
+{
+    Settings s;
+    s.windowSeconds = 0.060f;       // 0.05 and 0.07 both scored lower
+    s.hopSeconds = 0.010f;
+    s.lowHz = 30.0f;
+    s.highHz = 10000.0f;            // below the Nyquist limit of 22.05 kHz, so every rate sees the same bands
+    s.bandsPerOctave = 36;          // a third of a semitone: a legato step moves a partial out of its band
+    s.hitWindowSeconds = 0.016f;
+    s.hitLowHz = 300.0f;
+    s.hitBandsPerOctave = 6;
+    s.hitSpanSeconds = 0.010f;
+    s.hitWeight = 0.1f;             // less loses soft hats right after a loud hit, more doubles pop-band notes
+    s.compression = 20.0f;
+    s.floorDb = -80.0f;
+    s.whitenSeconds = 1.0f;
+    s.whitenFloorDb = -40.0f;
+    s.lagSeconds = 0.020f;
+    s.spanSeconds = 0.050f;         // a ringing note's flicker stays under its own last 50 ms
+    s.peakSeconds = 0.050f;
+    s.meanBefore = 0.100f;
+    s.meanAfter = 0.050f;
+    s.meanWeight = 0.8f;
+    s.delta = 0.05f;
+    s.minGapSeconds = 0.070f;
+    s.echoSeconds = 0.150f;
+    s.echoRatio = 0.1f;             // an electric piano's swell 0.12 s after its attack is a tenth of it
+    return s;
+}
+
+namespace {
+
+// [SECTION] Bands
+
+// The level the clip's magnitudes are measured against: a loud hop's RMS (the 90th percentile over the hops
+// that are not silent), so a quiet master and a loud one give the same numbers, and leading silence or a
+// long fade does not pull the level down.
+float ClipLevel(const float* mono, size_t frames, size_t hop)
+{
+    std::vector<float> rms;
+    rms.reserve(frames / hop + 1);
+    for (size_t first = 0; first < frames; first += hop) {
+        const size_t count = std::min(hop, frames - first);
+        double sum = 0.0;
+        for (size_t i = 0; i < count; ++i) sum += static_cast<double>(mono[first + i]) * mono[first + i];
+        const float value = static_cast<float>(std::sqrt(sum / static_cast<double>(count)));
+        if (value > 1e-5f) rms.push_back(value);
+    }
+    if (rms.empty()) return 0.0f;
+    const size_t at = rms.size() * 9 / 10;
+    std::nth_element(rms.begin(), rms.begin() + static_cast<std::ptrdiff_t>(at), rms.end());
+    return rms[at];
+}
+
+// One set of log-spaced bands and the state its rise needs from frame to frame.
+class BandSet {
+public:
+    BandSet(int perOctave, float lowHz, int fftSize, int rate, int lag, int span, const BandFluxOnsetAnalysis::Settings& s)
+        : mLag(static_cast<size_t>(lag)), mSpan(static_cast<size_t>(span)), mRing(static_cast<size_t>(lag + span))
+    {
+        // Edges in bins; a band narrower than a bin takes the bin, and bands that would repeat a bin range are
+        // merged, so a low rate or a short window just has fewer low bands.
+        const double binHz = static_cast<double>(rate) / fftSize;
+        const double high = std::min<double>(s.highHz, 0.475 * rate);
+        std::vector<int> edges;
+        for (int i = 0;; ++i) {
+            const double hz = lowHz * std::pow(2.0, static_cast<double>(i) / std::max(1, perOctave));
+            const int bin = std::max(1, static_cast<int>(std::lround(hz / binHz)));
+            if (edges.empty() || bin > edges.back()) edges.push_back(bin);
+            if (hz >= high) break;
+        }
+        for (size_t i = 0; i + 1 < edges.size(); ++i) mBands.emplace_back(edges[i], edges[i + 1]);
+        mPeaks.assign(mBands.size(), 0.0f);
+        mHistory.assign(mRing * mBands.size(), 0.0f);     // silence before the first frame
+        mReference.assign(mBands.size(), 0.0f);
+        mFade = std::pow(0.001f, s.hopSeconds / std::max(s.whitenSeconds, s.hopSeconds));
+        mFloor = std::pow(10.0f, s.floorDb / 20.0f);
+        mWhitenFloor = std::pow(10.0f, s.whitenFloorDb / 20.0f);
+        mCompression = s.compression;
+    }
+    bool IsEmpty() const { return mBands.empty(); }
+    int GetEndBin() const { return mBands.empty() ? 0 : mBands.back().second; }     // no band reads this bin or above
+
+    // The mean rise per band of frame `k`, from its bin magnitudes (relative to the clip's level).
+    float Rise(size_t k, const std::vector<float>& magnitudes)
+    {
+        const size_t count = mBands.size();
+        float* now = &mHistory[(k % mRing) * count];
+        for (size_t b = 0; b < count; ++b) {
+            float sum = 0.0f;
+            for (int bin = mBands[b].first; bin < mBands[b].second; ++bin) sum += magnitudes[static_cast<size_t>(bin)];
+            const float magnitude = sum / static_cast<float>(mBands[b].second - mBands[b].first);
+            mPeaks[b] = std::max(magnitude, mPeaks[b] * mFade);
+            now[b] = magnitude > mFloor ? std::log1p(mCompression * magnitude / std::max(mPeaks[b], mWhitenFloor)) : 0.0f;
+        }
+        std::fill(mReference.begin(), mReference.end(), 0.0f);
+        for (size_t j = 0; j < mSpan; ++j) {
+            const float* then = &mHistory[((k + mRing - mLag - j) % mRing) * count];
+            for (size_t b = 0; b < count; ++b) mReference[b] = std::max(mReference[b], then[b]);
+        }
+        float rise = 0.0f;
+        for (size_t b = 0; b < count; ++b) rise += std::max(0.0f, now[b] - mReference[b]);
+        return rise / static_cast<float>(count);
+    }
+
+private:
+    std::vector<std::pair<int, int>> mBands;     // [first bin, last bin)
+    std::vector<float> mPeaks;
+    std::vector<float> mHistory;                 // ring of the last lag + span frames' band values
+    std::vector<float> mReference;
+    size_t mLag, mSpan, mRing;
+    float mFade = 1.0f, mFloor = 0.0f, mWhitenFloor = 0.0f, mCompression = 1.0f;
+};
+
+// [SECTION] Peak picking
+
+struct PeakRule {
+    int peak, before, after, minGap, echo;
+    float meanWeight, delta, echoRatio;
+};
+
+std::vector<int> PickPeaks(const std::vector<float>& flux, const PeakRule& rule)
+{
+    const int n = static_cast<int>(flux.size());
+    std::vector<double> prefix(static_cast<size_t>(n) + 1, 0.0);     // running sums for the local mean
+    for (int i = 0; i < n; ++i) prefix[static_cast<size_t>(i) + 1] = prefix[static_cast<size_t>(i)] + flux[static_cast<size_t>(i)];
+    auto at = [&flux](int i) { return flux[static_cast<size_t>(i)]; };
+
+    std::vector<int> picked;
+    for (int i = 0; i < n; ++i) {
+        const float value = at(i);
+        if (value <= 0.0f) continue;
+        bool isPeak = true;
+        for (int j = std::max(0, i - rule.peak); j <= std::min(n - 1, i + rule.peak) && isPeak; ++j)
+            if (at(j) > value || (j < i && at(j) == value)) isPeak = false;     // a flat top counts once, at its start
+        if (!isPeak) continue;
+        const int lo = std::max(0, i - rule.before), hi = std::min(n, i + rule.after + 1);
+        const double mean = (prefix[static_cast<size_t>(hi)] - prefix[static_cast<size_t>(lo)]) / (hi - lo);
+        if (value < rule.meanWeight * mean + rule.delta) continue;
+        if (!picked.empty() && i - picked.back() <= rule.minGap) {
+            if (value > at(picked.back())) picked.back() = i;
+            continue;
+        }
+        // A decaying note swells again as its partials beat or its sample loops; that swell is far smaller
+        // than the attack it follows, a new note is not.
+        if (!picked.empty() && i - picked.back() <= rule.echo && value < rule.echoRatio * at(picked.back())) continue;
+        picked.push_back(i);
+    }
+    return picked;
+}
+
+}  // namespace
+
+// [SECTION] Analysis
+
+namespace {
+
+// Hann-windowed magnitude spectra of frames centred anywhere in the clip (silence beyond its ends), scaled so
+// that a sine at the clip's level has magnitude one at any window length.
+class Spectrum {
+public:
+    Spectrum(int window, float level)
+        : mWindow(window), mSize(FftSize(window)), mFft(kiss_fftr_alloc(mSize, 0, nullptr, nullptr)),
+          mWeights(static_cast<size_t>(window)), mInput(static_cast<size_t>(mSize), 0.0f),
+          mOutput(static_cast<size_t>(mSize / 2 + 1)), mMagnitudes(mOutput.size())
+    {
+        double sum = 0.0;
+        for (int i = 0; i < window; ++i) {
+            const double w = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * (i + 0.5) / window);
+            mWeights[static_cast<size_t>(i)] = static_cast<float>(w);
+            sum += w;
+        }
+        mScale = static_cast<float>(2.0 / sum) / level;
+    }
+    ~Spectrum() { kiss_fftr_free(mFft); }
+    Spectrum(const Spectrum&) = delete;
+    Spectrum& operator=(const Spectrum&) = delete;
+
+    bool IsValid() const { return mFft != nullptr; }
+    int GetSize() const { return mSize; }
+
+    // The magnitudes of the bins below `endBin` (the rest are left as they were).
+    const std::vector<float>& At(const float* mono, size_t frames, long long centre, int endBin)
+    {
+        const long long start = centre - mWindow / 2;
+        for (int i = 0; i < mWindow; ++i) {
+            const long long at = start + i;
+            const float sample = at >= 0 && at < static_cast<long long>(frames) ? mono[at] : 0.0f;
+            mInput[static_cast<size_t>(i)] = sample * mWeights[static_cast<size_t>(i)];
+        }
+        kiss_fftr(mFft, mInput.data(), mOutput.data());
+        for (size_t bin = 0; bin < std::min(mOutput.size(), static_cast<size_t>(endBin)); ++bin)
+            mMagnitudes[bin] = std::sqrt(mOutput[bin].r * mOutput[bin].r + mOutput[bin].i * mOutput[bin].i) * mScale;
+        return mMagnitudes;
+    }
+
+private:
+    // The smallest even size from 2, 3 and 5 that holds the window: the FFT stays fast without padding a
+    // window to twice its length.
+    static int FftSize(int window)
+    {
+        for (int n = std::max(16, window + (window & 1));; n += 2) {
+            int rest = n;
+            for (int f : {2, 3, 5})
+                while (rest % f == 0) rest /= f;
+            if (rest == 1) return n;
+        }
+    }
+
+    int mWindow, mSize;
+    kiss_fftr_cfg mFft;
+    std::vector<float> mWeights, mInput;
+    std::vector<kiss_fft_cpx> mOutput;
+    std::vector<float> mMagnitudes;
+    float mScale = 1.0f;
+};
+
+}  // namespace
+
+std::vector<Onset> BandFluxOnsetAnalysis::Analyze(const float* mono, size_t frames, int sampleRate, const Progress& progress) const
+{
+    std::vector<Onset> onsets;
+    const Settings& s = mSettings;
+    const auto finish = [&progress, &onsets]() {
+        if (progress) progress(1.0f);
+        return onsets;
+    };
+    const auto samples_of = [sampleRate](float seconds) { return static_cast<int>(std::lround(seconds * static_cast<float>(sampleRate))); };
+    const auto frames_of = [&s](float seconds) { return std::max(1, static_cast<int>(std::lround(seconds / s.hopSeconds))); };
+    const int hop = samples_of(s.hopSeconds);
+    if (!mono || frames == 0 || sampleRate <= 0 || samples_of(s.windowSeconds) < 16 || hop < 1) return finish();
+    const float level = ClipLevel(mono, frames, static_cast<size_t>(hop));
+    if (level <= 0.0f) return finish();
+
+    Spectrum notes(samples_of(s.windowSeconds), level);
+    Spectrum hits(std::max(16, samples_of(s.hitWindowSeconds)), level);
+    if (!notes.IsValid() || !hits.IsValid()) return finish();
+    BandSet noteBands(s.bandsPerOctave, s.lowHz, notes.GetSize(), sampleRate, frames_of(s.lagSeconds), frames_of(s.spanSeconds), s);
+    BandSet hitBands(s.hitBandsPerOctave, s.hitLowHz, hits.GetSize(), sampleRate, 1, frames_of(s.hitSpanSeconds), s);
+    const bool useHits = s.hitWeight > 0.0f && !hitBands.IsEmpty();
+    if (noteBands.IsEmpty()) return finish();
+
+    // Frame k is centred on sample k * hop; sound from the very start rises from the silence before it like
+    // any other onset. The frames stop where the note frame would reach past the last sample: a file cut off
+    // while it sounds would splash every band there, and that is no onset.
+    const size_t half = static_cast<size_t>(samples_of(s.windowSeconds) / 2);
+    if (frames <= half) return finish();
+    const size_t frameCount = (frames - half) / static_cast<size_t>(hop) + 1;
+    std::vector<float> flux;
+    flux.reserve(frameCount);
+    const size_t reportEvery = std::max<size_t>(1, frameCount / 200);
+    for (size_t k = 0; k < frameCount; ++k) {
+        const long long centre = static_cast<long long>(k) * hop;
+        float value = noteBands.Rise(k, notes.At(mono, frames, centre, noteBands.GetEndBin()));
+        if (useHits) value += s.hitWeight * hitBands.Rise(k, hits.At(mono, frames, centre, hitBands.GetEndBin()));
+        flux.push_back(value);
+        if (progress && k % reportEvery == 0 && !progress(static_cast<float>(k) / static_cast<float>(frameCount))) break;
+    }
+
+    PeakRule rule;
+    rule.peak = frames_of(s.peakSeconds);
+    rule.before = frames_of(s.meanBefore);
+    rule.after = frames_of(s.meanAfter);
+    rule.minGap = frames_of(s.minGapSeconds);
+    rule.meanWeight = s.meanWeight;
+    rule.delta = s.delta;
+    rule.echo = frames_of(s.echoSeconds);
+    rule.echoRatio = s.echoRatio;
+    const double secondsPerFrame = static_cast<double>(hop) / sampleRate;
+    for (int k : PickPeaks(flux, rule)) onsets.push_back({static_cast<float>(k * secondsPerFrame), flux[static_cast<size_t>(k)]});
+    return finish();
+}

@@ -1,0 +1,45 @@
+// BandFluxOnsetAnalysis — the game's onset detector: the rise of log-spaced band levels, each band measured
+// against its own recent peak, then peaks picked against a local mean. Every span is set in seconds and every
+// level is relative to the clip's own, so one setting holds at any sample rate, channel count and master
+// level. The defaults were chosen on the development clips of tools/onset-eval and are measured on its
+// held-out clips; change them only with that evaluation beside you.
+#pragma once
+#include "game/content/onset/OnsetAnalysis.h"
+
+class BandFluxOnsetAnalysis : public OnsetAnalysis {
+public:
+    struct Settings {
+        float windowSeconds;        // the note frame: long enough to tell one note from the next
+        float hopSeconds;           // step between frames
+        float lowHz, highHz;        // the bands span up to highHz (cut below the rate's Nyquist limit)
+        int bandsPerOctave;
+        float hitWindowSeconds;     // the hit frame: short, so a soft hit right after a loud one stands out
+        float hitLowHz;             // of its decay; its bands start here,
+        int hitBandsPerOctave;      // are wider,
+        float hitSpanSeconds;       // and rise over this span
+        float hitWeight;            // their share of the onset function (0: notes only)
+        float compression;          // band value: log(1 + compression * level / the band's recent peak)
+        float floorDb;              // bands this far below the clip's level count as silence
+        float whitenSeconds;        // a band's recent peak fades to a thousandth over this
+        float whitenFloorDb;        // ... and is never taken below this, relative to the clip's level
+        float lagSeconds;           // a band's rise is over its largest value in the frames from this far back ...
+        float spanSeconds;          // ... over this span, so a decaying note's flicker stays under its own level
+        float peakSeconds;          // an onset is the largest value within this on each side ...
+        float meanBefore, meanAfter;    // ... above meanWeight times the mean over this window around it ...
+        float meanWeight;
+        float delta;                // ... plus this (in mean log rise per band)
+        float minGapSeconds;        // closer onsets are one (the stronger)
+        float echoSeconds;          // within this after an onset, a peak must reach
+        float echoRatio;            // this fraction of the onset's own (one ringing note fires once)
+    };
+    static Settings DefaultSettings();
+
+    BandFluxOnsetAnalysis() : mSettings(DefaultSettings()) {}
+    explicit BandFluxOnsetAnalysis(Settings settings) : mSettings(settings) {}
+
+    std::vector<Onset> Analyze(const float* mono, size_t frames, int sampleRate, const Progress& progress) const override;
+    const Settings& GetSettings() const { return mSettings; }
+
+private:
+    Settings mSettings;
+};

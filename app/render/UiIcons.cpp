@@ -191,6 +191,14 @@ void RegisterMenu(UiRenderer& renderer)
         const float foot = Box(p, {0.0f, -0.76f}, {0.42f, 0.12f}, 0.06f);
         return Union(Union(cup, handles), Union(stem, foot));
     });
+    // [audio sync] the calibration's button
+    Shape(renderer, ICON_METRONOME, 96, [](glm::vec2 p) {
+        const float body = OutsidePolygon(p, {{-0.62f, -0.82f}, {0.62f, -0.82f}, {0.28f, 0.78f}, {-0.28f, 0.78f}});
+        const float face = OutsidePolygon(p, {{-0.36f, -0.5f}, {0.36f, -0.5f}, {0.16f, 0.5f}, {-0.16f, 0.5f}});
+        const float arm = Segment(p, {0.0f, -0.6f}, {0.5f, 0.62f}, 0.08f);
+        const float weight = Box(p, {0.3f, 0.14f}, {0.14f, 0.1f}, 0.04f);
+        return Union(Subtract(body, face), Union(arm, weight));
+    });
 }
 
 } // namespace

@@ -45,6 +45,10 @@ inline constexpr GameEventKey OPEN_SETTING_PERMISSION{"open_setting_permission"}
 inline constexpr GameEventKey SHOW_DELETE_SONG{"show_delete_song"};
 inline constexpr GameEventKey ENABLE_CHEAT{"enable_cheat"};
 
+// [SECTION] Audio sync: the calibration view
+inline constexpr GameEventKey OPEN_CALIBRATION{"open_calibration"};     // from the main menu's Calibrate button
+inline constexpr GameEventKey CLOSE_CALIBRATION{"close_calibration"};   // its close button and the back key
+
 // Every constant above, in that order: what Find searches.
 inline constexpr GameEventKey ALL[] = {
     SELECT_SONG, START_GAME, YOU_WIN, YOU_LOSE, RELOAD, CONTINUE, RETRY, NEXT_SONG, NO_THANKS, OPEN_REWARD,
@@ -52,6 +56,7 @@ inline constexpr GameEventKey ALL[] = {
     HOME, HOME_LOADING, HOME_FINISH, PRIVACY, OPEN_GAME_SETTING,
     INIT_COMPLETED, CHECK_REWARD, CONTINUE_COMPLETED, NO_THANK_RESULT, NO_THANK_REWARD, SHOP_BACK, SHOW_IMPORT_SONG,
     CLOSE_FILE_BROWSER, OPEN_SETTING_PERMISSION, SHOW_DELETE_SONG, ENABLE_CHEAT,
+    OPEN_CALIBRATION, CLOSE_CALIBRATION,
 };
 
 // The constant whose text is `name`, compared exactly (letter case included); nothing for any other name.

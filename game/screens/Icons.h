@@ -23,5 +23,7 @@ enum ICON : int {
     ICON_SHOP,            // a shopping bag with a handle
     ICON_NOTE,            // a music note (a quaver)
     ICON_TROPHY,          // a cup on a foot, for challenges
+    // audio sync
+    ICON_METRONOME,       // a metronome: a tapered body with its arm swung to one side
     ICON_COUNT            // new icons go above this line and get a shape in app/render/UiIcons.cpp
 };

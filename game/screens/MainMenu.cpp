@@ -146,6 +146,11 @@ void BuildTopBar(MainMenu& menu, Transform& root)
     menu.ChallengeCountDown = &coolDown->GetGameObject();
     coolDown->GetGameObject().SetActive(false);
 
+    // [audio sync] the calibration's entry, under the shop.
+    menu.ButtonCalibrate = RoundButton(root, "Calibrate", {1.0f, 1.0f}, 136, {-40 - 68, TOP_BAR_Y - 170}, CYAN,
+                                       Hex(0x2BA8E0));
+    Icon(menu.ButtonCalibrate->GetTransform(), ICON_METRONOME, {0.5f, 0.5f}, {76, 76}, {0, 0}, Color::White());
+
     // The lucky event's entry waits for its own screen; the menu keeps it hidden.
     menu.ButtonLuckyEvent = RoundButton(root, "LuckyEvent", {0.0f, 1.0f}, 136, {40 + 68, TOP_BAR_Y - 170},
                                         GOLD_TOP, GOLD_BOTTOM);
@@ -298,6 +303,8 @@ void MainMenu::Start()
         ButtonGetDiamond->AddClickListener([] { Game().GetViews().SendGameEvent(GameEvents::GET_DIAMOND); });
     if (ButtonChallenge)
         ButtonChallenge->AddClickListener([] { Game().GetViews().SendGameEvent(GameEvents::SHOW_CHALLENGE); });
+    if (ButtonCalibrate)
+        ButtonCalibrate->AddClickListener([] { Game().GetViews().SendGameEvent(GameEvents::OPEN_CALIBRATION); });
     if (ButtonImportSong)
         ButtonImportSong->AddClickListener([] { Game().GetViews().SendGameEvent(GameEvents::IMPORT_SONG); });
     if (ButtonPrivacy)

@@ -4,7 +4,7 @@
 // hidden two-button sequence that opens the cheat panel.
 //
 // Nodes (a script names them "MainMenu/<Node>"): "QuickPlay", "GetDiamond", "Shop", "Challenge", "TabAll",
-// "TabMySongs", "ImportSong", "Privacy", "LuckyEvent" (kept hidden), "CheatLeft", "CheatRight", and the cells
+// "TabMySongs", "ImportSong", "Privacy", "Calibrate", "LuckyEvent" (kept hidden), "CheatLeft", "CheatRight", and the cells
 // "Song_<ID>" with their "Play", "Unlock" and "Listen".
 #pragma once
 #include <array>
@@ -98,6 +98,7 @@ public:
     GameObject* ImportSongVideo = nullptr;
     Button* ButtonPrivacy = nullptr;                         // the row after the last cell
     Button* ButtonChallenge = nullptr;
+    Button* ButtonCalibrate = nullptr;          // opens the audio offset's calibration
     GameObject* ChallengeCountDown = nullptr;
     Text* ChallengeCountDownText = nullptr;
     Button* ButtonLuckyEvent = nullptr;

@@ -9,6 +9,7 @@
 #include "game/config/Init.h"
 #include "game/core/GameEvents.h"
 #include "game/data/TextResource.h"
+#include "game/screens/Calibration.h"
 #include "game/screens/GameEventMgr.h"
 #include "game/screens/Ingame.h"
 #include "game/screens/Loading.h"
@@ -22,7 +23,8 @@
 
 const std::vector<std::string>& MainScreens::ViewNames()
 {
-    static const std::vector<std::string> names = {"Init", "MainMenu", "Loading", "Ingame", "YouWin", "YouLose"};
+    static const std::vector<std::string> names = {"Init", "MainMenu", "Loading", "Ingame", "YouWin", "YouLose",
+                                                     "Calibration"};
     return names;
 }
 
@@ -59,6 +61,7 @@ std::optional<MainScreens> MainScreens::Build(Scene& scene, std::string_view gra
     s.Ingame = Ingame::Build(root);
     s.YouWin = YouWin::Build(root);
     s.YouLose = YouLose::Build(root);
+    s.Calibration = Calibration::Build(root);
     s.Init = StartupView::Build(root);
     s.MainMenu->SongMgr = songs;
     s.MainMenu->ProfileMgr = profile;
@@ -82,7 +85,8 @@ std::optional<MainScreens> MainScreens::Build(Scene& scene, std::string_view gra
                                        {"Loading", &s.Loading->GetGameObject()},
                                        {"Ingame", &s.Ingame->GetGameObject()},
                                        {"YouWin", &s.YouWin->GetGameObject()},
-                                       {"YouLose", &s.YouLose->GetGameObject()}});
+                                       {"YouLose", &s.YouLose->GetGameObject()},
+                                       {"Calibration", &s.Calibration->GetGameObject()}});
     s.Graph->ShowInitial();
     return s;
 }

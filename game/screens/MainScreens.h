@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+class Calibration;
 class Canvas;
 class GameEventMgr;
 class Ingame;
@@ -36,6 +37,7 @@ struct MainScreens {
     ::Ingame* Ingame = nullptr;
     ::YouWin* YouWin = nullptr;
     ::YouLose* YouLose = nullptr;
+    ::Calibration* Calibration = nullptr;
 
     // The names a graph may use, as the builders name their views.
     static const std::vector<std::string>& ViewNames();

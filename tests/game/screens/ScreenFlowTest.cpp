@@ -196,6 +196,8 @@ TEST_F(MainScreensFixture, TheGraphMakesEveryTransitionTheCodeReliesOn)
         {"home from the HUD", {"Ingame"}, GameEvents::HOME, {"MainMenu"}},
         {"next song: the code sends select_song", {"YouWin"}, GameEvents::NEXT_SONG, {"YouWin"}},
         {"continue: the popup covers the video", {"YouLose"}, GameEvents::CONTINUE, {"YouLose"}},
+        {"calibration from the menu", {"MainMenu"}, GameEvents::OPEN_CALIBRATION, {"Calibration"}},
+        {"calibration closed", {"Calibration"}, GameEvents::CLOSE_CALIBRATION, {"MainMenu"}},
     };
     mGame->SetViews(nullptr);                 // the graph alone: no session reacts
     GameEventBus::Clear();

@@ -113,6 +113,11 @@ TEST(UiScript, MalformedScriptsAreRefusedNamingTheStep)
         {"drag with a 3D point", "[{\"drag\": {\"from\": [0, 0, 0], \"to\": [1, 1], \"seconds\": 1}}]", "\"drag\" takes"},
         {"empty screenshot", "[{\"screenshot\": \"\"}]", "takes a file path"},
         {"unknown bot", "[{\"bot\": \"clever\"}]", "\"bot\" takes"},
+        {"taps without a count", "[{\"tapBeats\": {\"node\": \"Calibration/Tap\"}}]", "\"tapBeats\" takes"},
+        {"no taps", "[{\"tapBeats\": {\"node\": \"Calibration/Tap\", \"count\": 0}}]", "\"tapBeats\" takes"},
+        {"taps on a view", "[{\"tapBeats\": {\"node\": \"Calibration\", \"count\": 3}}]", "\"tapBeats\" takes"},
+        {"lateness in words", "[{\"tapBeats\": {\"node\": \"A/B\", \"count\": 3, \"lateMs\": \"40\"}}]", "\"tapBeats\" takes"},
+        {"setting without a range", "[{\"expectSetting\": {\"key\": \"audio_offset_ms\", \"min\": 1}}]", "\"expectSetting\" takes"},
     };
     for (const Case& c : CASES) {
         SCOPED_TRACE(c.name);

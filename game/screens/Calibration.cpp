@@ -114,7 +114,7 @@ Calibration* Calibration::Build(Transform& canvasRoot)
 AudioClipPtr Calibration::MakeClickTrack()
 {
     const int frames = static_cast<int>((FIRST_BEAT + BEAT_PERIOD * TRACK_BEATS) * TRACK_RATE);
-    std::vector<float> samples(static_cast<size_t>(frames), 0.0f);
+    std::vector<int16_t> samples(static_cast<size_t>(frames), 0);
     const int clickFrames = TRACK_RATE * 40 / 1000;
     for (int beat = 0; beat < TRACK_BEATS; ++beat) {
         const int start = static_cast<int>(std::lround((FIRST_BEAT + BEAT_PERIOD * beat) * TRACK_RATE));
@@ -123,10 +123,10 @@ AudioClipPtr Calibration::MakeClickTrack()
             const double s = static_cast<double>(i) / TRACK_RATE;
             // Sharp onset, quick decay: the click is heard at its first frame.
             samples[static_cast<size_t>(start + i)] =
-                static_cast<float>(0.7 * std::exp(-s / 0.008) * std::sin(2.0 * std::numbers::pi * pitch * s));
+                static_cast<int16_t>(std::lround(22000.0 * std::exp(-s / 0.008) * std::sin(2.0 * std::numbers::pi * pitch * s)));
         }
     }
-    return std::make_shared<const AudioClip>("click_track", 1, TRACK_RATE, samples);
+    return std::make_shared<const AudioClip>("click_track", 1, TRACK_RATE, std::move(samples));
 }
 
 // [SECTION] Life cycle
@@ -158,12 +158,10 @@ void Calibration::Update()
         Close();
         return;
     }
-    // The track ran out: it starts again, and so does a measurement under way.
+    // The track ran out: it starts again on the same beats, so a measurement under way goes on.
     if (Track && mClip && !Track->IsPlaying()) {
         Track->SetTime(0.0f);
         Track->Play();
-        if (!mSaved) mErrors.clear();
-        ShowProgress();
     }
     if (!TapPulse) return;
     float scale = 1.0f;

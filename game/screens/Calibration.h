@@ -23,7 +23,7 @@ public:
     static constexpr const char* NAME = "Calibration";
     static constexpr double BEAT_PERIOD = 60.0 / 117.0;   // a tempo that does not fall on a 60 Hz frame grid
     static constexpr double FIRST_BEAT = 0.5;             // seconds into the track
-    static constexpr int TRACK_BEATS = 96;                // long enough for a measurement and a retry or two
+    static constexpr int TRACK_BEATS = 16;                // played again from the start as it ends
     static constexpr int TAPS = 12;                       // taps in one measurement
     static constexpr int STEP_MS = 5;                     // what − and + change the offset by
 

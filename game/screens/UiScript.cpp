@@ -406,6 +406,7 @@ bool UiScript::RunTapBeats(const Step& step, float dt)
         }
         const double late = step.lateMs / 1000.0;
         const double frame = dt > 0.0f ? dt : 1.0 / 60.0;
+        if (*heard + frame < mNextTap - 2.0 * Calibration::BEAT_PERIOD) mNextTap = 0.0;   // the track began again
         if (mNextTap <= 0.0) {                  // the first click whose tap is still ahead
             const double beat = std::ceil((*heard + frame - Calibration::FIRST_BEAT - late) / Calibration::BEAT_PERIOD);
             mNextTap = Calibration::FIRST_BEAT + std::max(0.0, beat) * Calibration::BEAT_PERIOD + late;

@@ -7,7 +7,8 @@
 
 class SongClock {
 public:
-    static constexpr double FOLLOW_TIME = 0.05;  // a small gap shrinks by dt / FOLLOW_TIME a frame: 0.5 ms behind a 1 % fast device
+    static constexpr double FOLLOW_TIME = 0.025; // a small gap shrinks by dt / FOLLOW_TIME a frame (2/3 at 60 Hz):
+                                                 // 0.25 ms behind a 1 % fast device
     static constexpr double SNAP_GAP = 0.05;     // beyond this the gap closes in one frame
 
     // The clock's step this frame from `clock`, for a frame time `dt` (0 while paused: the clock stands still)

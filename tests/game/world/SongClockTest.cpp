@@ -81,8 +81,8 @@ TEST(SongClock, StepsByTheFrameClosingSmallGapsGentlyAndLargeOnesAtOnceNeverBack
         {"no audio to follow", DT, std::nullopt, DT},
         {"paused", 0.0f, 10.5, 0.0f},
         {"on time", DT, 10.0 + DT, DT},
-        {"a little behind", DT, 10.0 + DT + 0.006, DT + 0.002f},
-        {"a little ahead", DT, 10.0 + DT - 0.006, DT - 0.002f},
+        {"a little behind", DT, 10.0 + DT + 0.006, DT + 0.004f},
+        {"a little ahead", DT, 10.0 + DT - 0.006, DT - 0.004f},
         {"far behind: a jump", DT, 10.3, 0.3f},
         {"far ahead: stands still", DT, 9.8, 0.0f},
     };

@@ -51,6 +51,8 @@ constexpr Spelling SPELLINGS[] = {
     {GameEvents::OPEN_SETTING_PERMISSION, "open_setting_permission"},
     {GameEvents::SHOW_DELETE_SONG, "show_delete_song"},
     {GameEvents::ENABLE_CHEAT, "enable_cheat"},
+    {GameEvents::OPEN_CALIBRATION, "open_calibration"},
+    {GameEvents::CLOSE_CALIBRATION, "close_calibration"},
 };
 
 } // namespace

@@ -53,7 +53,10 @@ std::optional<int> AppOptions::Parse(int argc, char** argv)
             CL::Heading("Headless demo"),
             {"--demo", "", "a bot plays one song headless at full speed, then one JSON line is printed:\n"
                            "{\"song\",\"difficulty\",\"result\",\"score\",\"maxCombo\",\"diamonds\",\"livesLeft\",\n"
-                           " \"notes\",\"frames\",\"syncMsMax\"}; \"result\" is win or lose. A song that does not load\n"
+                           " \"notes\",\"frames\",\"syncMsMax\",\"syncMsP99\"}; \"result\" is win or lose; the sync\n"
+                           "figures are |arrival - heard time of its note| in ms (max, 99th percentile), heard from\n"
+                           "what the sound device took (through SDL_AUDIODRIVER=disk, what it wrote to\n"
+                           "$SDL_DISKAUDIOFILE). A song that does not load\n"
                            "prints no line but one 'tumbleroo: ...' line on stderr saying why, and exits 1; SIGINT or\n"
                            "SIGTERM end it with no line (exit 130 or 143). Without --data-dir or $TUMBLEROO_DATA_DIR\n"
                            "it plays in a fresh folder removed at exit, never in the player's own profile",
@@ -74,7 +77,10 @@ std::optional<int> AppOptions::Parse(int argc, char** argv)
                                     "{\"drag\": {\"from\": [x, y], \"to\": [x, y],\n"
                                     "\"seconds\": S}} (canvas units of the 1080x1920 reference, from the bottom left),\n"
                                     "{\"screenshot\": \"shots/menu.png\"} (folders made) and {\"bot\": \"perfect\"} (random,\n"
-                                    "idle, reckless, off: the runner bot plays while no step presses). Exit 0 at its end; 1 with\n"
+                                    "idle, reckless, off: the runner bot plays while no step presses), {\"tapBeats\": {\"node\":\n"
+                                    "\"Calibration/Tap\", \"count\": N, \"lateMs\": L}} (N taps, each L ms after a click of\n"
+                                    "the view's click track is heard) and {\"expectSetting\": {\"key\": \"audio_offset_ms\",\n"
+                                    "\"min\": A, \"max\": B}} (fails unless the stored integer lies in A..B). Exit 0 at its end; 1 with\n"
                                     "the failing step's number and JSON on stderr when a wait times out or a node is\n"
                                     "missing or covered; a malformed script is a usage error (exit 2). With --offscreen\n"
                                     "it runs at full speed on a fixed frame time (1/60 s) unless --realtime",

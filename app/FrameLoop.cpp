@@ -129,6 +129,8 @@ bool FrameLoop::OpenAudio()
     mSdlAudio = std::make_unique<SdlAudioDevice>();
     if (mSdlAudio->Open()) {
         mAudio = mSdlAudio.get();
+        // Through SDL's disk driver the sync figures read what the driver wrote, not the device's own account.
+        if (mDiskProbe.Start(*mSdlAudio)) mSession.SetHeardFrameSource([this] { return mDiskProbe.HeardFrame(); });
         return true;
     }
     mSdlAudio.reset();
@@ -361,6 +363,7 @@ void FrameLoop::PrintDemoResult() const
     line["notes"] = r.notes;
     line["frames"] = r.frames;
     line["syncMsMax"] = JsonValue::Fixed(r.syncMsMax, 1);
+    line["syncMsP99"] = JsonValue::Fixed(r.syncMsP99, 1);
     const std::string text = JsonValue::Dump(line) + "\n";
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
@@ -415,5 +418,6 @@ void FrameLoop::Release()
     // Every change of the profile is written when it is made; closing the store after the scene (whose last
     // words may still save) checkpoints its log into the database file, so the folder holds one whole file.
     SettingsStore::Default().Close();
+    mDiskProbe.Stop();
     mSdlAudio.reset();
 }

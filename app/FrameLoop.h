@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 #include "app/AppOptions.h"
+#include "app/audio/DiskAudioProbe.h"
 #include "app/platform/FrameClock.h"
 #include "app/platform/IdlePacer.h"
 #include "app/platform/SdlInput.h"
@@ -82,6 +83,7 @@ private:
     ScriptPlayer mScript;
     std::unique_ptr<NullAudioDevice> mNullAudio;     // the demo at full speed: the frame clock drives it
     std::unique_ptr<SdlAudioDevice> mSdlAudio;
+    DiskAudioProbe mDiskProbe;               // SDL's disk driver: what it wrote is what was heard
     AudioDevice* mAudio = nullptr;
     FrameDriver mDriver;
     double mFrameStart = 0.0;

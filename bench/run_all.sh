@@ -62,3 +62,9 @@ demo_kb=$(peak "$game" --demo --song neon_skyline --size 540x960 --data-dir "$(m
 echo "peak RSS, --demo at full speed, neon_skyline (3:04): $((demo_kb / 1024)) MB"
 rt_kb=$(peak "$game" --demo --realtime --size 540x960 --song neon_skyline --data-dir "$(mktemp -d -p "$work")")
 echo "peak RSS, --demo --realtime (offscreen window, SDL audio), neon_skyline: $((rt_kb / 1024)) MB"
+
+echo "## Sync"
+# The realtime demo through SDL's disk driver: what the driver took against where each obstacle crossed the runner,
+# on a quiet machine and with a stress-ng worker on every core.
+echo "sync, as the machine stands: $("$root/bench/sync/run.sh" "$game" 0)"
+echo "sync, stress-ng --cpu $(nproc): $("$root/bench/sync/run.sh" "$game" "$(nproc)")"

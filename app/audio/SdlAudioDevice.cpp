@@ -1,4 +1,5 @@
 #include "app/audio/SdlAudioDevice.h"
+#include <algorithm>
 #include <SDL2/SDL.h>
 #include "engine/Log.h"
 #include "engine/audio/AudioMixer.h"
@@ -60,7 +61,13 @@ bool SdlAudioDevice::OpenWithCurrentDriver(int sampleRate, int channels, int buf
     mBufferFrames = got.samples;
     const char* driver = SDL_GetCurrentAudioDriver();
     mName = std::string("SDL ") + (driver ? driver : "?");
+    {
+        std::lock_guard lock(mTakeLock);
+        mTaken = false;
+        mFirstTake.reset();
+    }
     AudioMixer::Main().SetOutputFormat(mSampleRate, mChannels);
+    AudioMixer::Main().SetDevice(this);
     SDL_PauseAudioDevice(mDevice, 0);
     Log::Info("Audio: ", mName, " at ", mSampleRate, " Hz, ", mChannels, " channels, ", mBufferFrames, " frames per buffer");
     return true;
@@ -69,8 +76,9 @@ bool SdlAudioDevice::OpenWithCurrentDriver(int sampleRate, int channels, int buf
 void SdlAudioDevice::Close()
 {
     if (mDevice != 0) {
-        SDL_CloseAudioDevice(mDevice);
+        SDL_CloseAudioDevice(mDevice);     // waits for the callback: no take lands after this
         mDevice = 0;
+        AudioMixer::Main().ClearDevice(this);
     }
     if (mOwnsSubsystem) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -88,5 +96,33 @@ void SdlAudioDevice::Callback(void* user, uint8_t* stream, int length)
 {
     auto* self = static_cast<SdlAudioDevice*>(user);
     const int frames = length / static_cast<int>(sizeof(float)) / self->mChannels;
-    AudioMixer::Main().Mix(reinterpret_cast<float*>(stream), frames);
+    AudioMixer& mixer = AudioMixer::Main();
+    if (!self->mFirstTake) {
+        FirstTake first{std::chrono::steady_clock::now(), mixer.GetMixedFrames()};
+        std::lock_guard lock(self->mTakeLock);
+        self->mFirstTake = first;
+    }
+    mixer.Mix(reinterpret_cast<float*>(stream), frames);
+    const int64_t mixed = mixer.GetMixedFrames();
+    std::lock_guard lock(self->mTakeLock);
+    self->mTaken = true;
+    self->mTakenFrames = mixed;
+    self->mTakeSize = frames;
+    self->mTakenAt = std::chrono::steady_clock::now();
+}
+
+std::optional<SdlAudioDevice::FirstTake> SdlAudioDevice::GetFirstTake() const
+{
+    std::lock_guard lock(mTakeLock);
+    return mFirstTake;
+}
+
+std::optional<double> SdlAudioDevice::GetHeardFrame() const
+{
+    std::lock_guard lock(mTakeLock);
+    if (!mTaken || mSampleRate <= 0) return std::nullopt;
+    const double since = std::chrono::duration<double>(std::chrono::steady_clock::now() - mTakenAt).count();
+    // The buffer just taken is what plays until the next take: heard from its first frame to its last.
+    const double played = std::clamp(since * mSampleRate, 0.0, static_cast<double>(mTakeSize));
+    return static_cast<double>(mTakenFrames - mTakeSize) + played;
 }

@@ -2,7 +2,10 @@
 // default driver cannot open a device (no sound card, as on CI), it falls back to SDL's "dummy" driver, which
 // consumes audio at roughly real time, and says so in the log.
 #pragma once
+#include <chrono>
 #include <cstdint>
+#include <mutex>
+#include <optional>
 #include <string>
 #include "engine/audio/AudioDevice.h"
 
@@ -24,6 +27,13 @@ public:
     int GetChannels() const override { return mChannels; }
     std::string GetName() const override { return mName; }
     double GetLatency() const override;
+    // Between two takes of the callback the device plays on at its rate; it cannot be heard past what it took.
+    std::optional<double> GetHeardFrame() const override;
+    int GetBufferFrames() const { return mBufferFrames; }
+    // The first take since Open: when it began and the mixer's frame count before it (what a driver wrote
+    // before it, while SDL still held the device paused, was silence of its own).
+    struct FirstTake { std::chrono::steady_clock::time_point at; int64_t frame = 0; };
+    std::optional<FirstTake> GetFirstTake() const;
 
 private:
     bool OpenWithCurrentDriver(int sampleRate, int channels, int bufferFrames);
@@ -36,4 +46,11 @@ private:
     int mChannels = 0;
     int mBufferFrames = 0;
     std::string mName;
+    // The callback's last take: the mixer's frame count after it, and when.
+    mutable std::mutex mTakeLock;
+    bool mTaken = false;
+    int64_t mTakenFrames = 0;
+    int mTakeSize = 0;
+    std::optional<FirstTake> mFirstTake;
+    std::chrono::steady_clock::time_point mTakenAt;
 };

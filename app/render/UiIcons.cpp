@@ -216,6 +216,17 @@ void RegisterMenu(UiRenderer& renderer)
         const float foot = Box(p, {0.0f, -0.76f}, {0.42f, 0.12f}, 0.06f);
         return Union(Union(cup, handles), Union(stem, foot));
     });
+    // [audio sync] the calibration's button
+    Shape(renderer, ICON_METRONOME, 96, [](glm::vec2 p) {
+        // A solid body with a slot cut along the arm, which swings out past its top.
+        const float body = Union(OutsidePolygon(p, {{-0.56f, -0.72f}, {0.56f, -0.72f}, {0.24f, 0.72f}, {-0.24f, 0.72f}}),
+                                 Box(p, {0.0f, -0.8f}, {0.7f, 0.12f}, 0.05f));
+        const glm::vec2 a{-0.04f, -0.5f}, b{0.52f, 0.92f};
+        const float slot = Segment(p, a, b, 0.13f);
+        const float arm = Segment(p, a, b, 0.075f);
+        const float weight = Box(p, {0.3f, 0.36f}, {0.15f, 0.09f}, 0.03f);
+        return Union(Subtract(body, slot), Union(Subtract(arm, body), Subtract(weight, body)));
+    });
 }
 
 // [SECTION] Desktop settings

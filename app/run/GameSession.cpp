@@ -339,8 +339,8 @@ void GameSession::PrepareRun()
     mResult = {};
     mResult.song = song ? song->ID : std::string();
     mResult.difficulty = song ? static_cast<int>(s.game->GetRunDifficulty(*song)) : 0;
-    mSyncCount = 0;
-    mSyncSum = 0.0;
+    mSyncGaps.clear();
+    mSyncGaps.reserve(4096);
     std::lock_guard lock(mLoadProblem->lock);
     mLoadProblem->watching = true;
     mLoadProblem->last.clear();
@@ -357,19 +357,29 @@ void GameSession::OnRunEnded()
     mResult.diamonds = s.game->GetDiamondReward();
     mResult.livesLeft = s.game->GetLife();
     mResult.notes = s.objects->GetNoteTotal();
-    mResult.syncMsMean = mSyncCount ? mSyncSum / mSyncCount : 0.0;
+    if (!mSyncGaps.empty()) {
+        std::vector<double> gaps = mSyncGaps;
+        std::sort(gaps.begin(), gaps.end());
+        const size_t rank = static_cast<size_t>(std::ceil(0.99 * static_cast<double>(gaps.size())));   // nearest rank
+        mResult.syncMsP99 = gaps[std::clamp<size_t>(rank, 1, gaps.size()) - 1];
+        mResult.syncMsMax = gaps.back();
+        double sum = 0.0;
+        for (double g : gaps) sum += g;
+        mResult.syncMsMean = sum / static_cast<double>(gaps.size());
+    }
 }
 
 void GameSession::OnBeat(Obstacle& obstacle)
 {
     AudioSource* audio = mScene ? mScene->audio : nullptr;
     if (!audio || !audio->IsPlaying()) return;
-    // What has been heard: the device's play position less what still waits in its buffer.
-    const double heard = audio->GetTime() - (mDevice ? mDevice->GetLatency() : 0.0);
-    const double gapMs = std::abs(heard - obstacle.GetNoteData().timeAppear) * 1000.0;
-    mResult.syncMsMax = std::max(mResult.syncMsMax, gapMs);
-    mSyncSum += gapMs;
-    ++mSyncCount;
+    // The song time being heard now, from the frame the device is heard at.
+    const std::optional<double> frame = mHeardFrame ? mHeardFrame() : mDevice ? mDevice->GetHeardFrame() : std::nullopt;
+    const std::optional<double> heard = frame ? audio->GetTimeAtFrame(*frame) : std::nullopt;
+    if (!heard) return;
+    // The obstacle crossed the runner a little before this frame noticed it: its note is that far behind now.
+    const double crossedAgo = obstacle.GetOvershoot();
+    mSyncGaps.push_back(std::abs(*heard - (obstacle.GetNoteData().timeAppear + crossedAgo)) * 1000.0);
 }
 
 void GameSession::AfterFrame()

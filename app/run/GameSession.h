@@ -8,10 +8,12 @@
 // come, is passed by. In the demo (and with --once) the session is over when the result view shows.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 #include "game/data/BallLooks.h"
 
 struct AppOptions;
@@ -33,7 +35,10 @@ public:
         int livesLeft = 0;
         int notes = 0;
         int64_t frames = 0;
-        double syncMsMax = 0.0;       // largest |heard audio time − note time| at an obstacle's arrival
+        // |arrival − heard time of its note| over the notes: the arrival at the exact moment the obstacle crossed
+        // the runner, the heard time from what the device took.
+        double syncMsMax = 0.0;
+        double syncMsP99 = 0.0;
         double syncMsMean = 0.0;
     };
 
@@ -56,6 +61,9 @@ public:
     std::optional<Failure> Build(const AppOptions& options, const AudioDevice* device);
     // The bot's input in the demo, or null: the app feeds it to the engine instead of SDL's.
     InputSource* GetBotInput() const;
+    // Where the heard audio is read from for the sync figures (the frame the device is heard at, in the mixer's
+    // count); by default the device's own account.
+    void SetHeardFrameSource(std::function<std::optional<double>()> source) { mHeardFrame = std::move(source); }
     // After the frame's scene passes: the app's few steps in the screen flow, the demo's count.
     void AfterFrame();
     // A file dropped on the window: the song list imports it as if chosen in the file browser.
@@ -103,8 +111,8 @@ private:
     std::mt19937 mRunRandom;          // the random state the world was built with: the demo's runs start from it
     const BallLook* mBallLook = &BallLooks::ForStyle(0);
     int mSkinStyle = -1;              // the style the runner's mesh was last made for
-    int mSyncCount = 0;
-    double mSyncSum = 0.0;
+    std::vector<double> mSyncGaps;    // ms, one per obstacle that reached the runner while its song played
+    std::function<std::optional<double>()> mHeardFrame;
     std::optional<Failure> mFailure;
     int mLogSink = 0;
     int mBeatToken = 0;

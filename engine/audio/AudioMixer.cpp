@@ -16,6 +16,24 @@ void AudioMixer::SetOutputFormat(int sampleRate, int channels)
     mChannels = std::clamp(channels, 1, 8);
 }
 
+void AudioMixer::SetDevice(const AudioDevice* device)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mDevice = device;
+}
+
+void AudioMixer::ClearDevice(const AudioDevice* device)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (mDevice == device) mDevice = nullptr;
+}
+
+const AudioDevice* AudioMixer::GetDevice() const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mDevice;
+}
+
 int64_t AudioMixer::GetMixedFrames() const
 {
     std::lock_guard<std::mutex> lock(mMutex);
@@ -81,8 +99,21 @@ void AudioMixer::Mix(float* out, int frames)
 {
     std::lock_guard<std::mutex> lock(mMutex);
     std::memset(out, 0, sizeof(float) * static_cast<size_t>(frames) * static_cast<size_t>(mChannels));
-    for (auto& voice : mVoices)
-        if (voice->state == Voice::STATE::PLAYING && voice->clip && voice->clip->GetSamples() > 0) MixVoice(*voice, out, frames);
+    for (auto& voice : mVoices) {
+        if (voice->state != Voice::STATE::PLAYING || !voice->clip || voice->clip->GetSamples() <= 0) {
+            voice->anchored = false;
+            continue;
+        }
+        if (!voice->anchored) voice->playingSince = mMixedFrames;
+        const double before = voice->position;
+        MixVoice(*voice, out, frames);
+        // A loop's wrap or the clip's end is a jump: the anchor starts again with the next mix.
+        voice->anchored = voice->state == Voice::STATE::PLAYING && voice->position >= before;
+        if (!voice->anchored) continue;
+        const double step = static_cast<double>(voice->clip->GetFrequency()) / mSampleRate;
+        voice->anchorFrame = mMixedFrames + frames;
+        voice->anchorPosition = voice->position - static_cast<double>(voice->delayFrames) * step;
+    }
     const size_t n = static_cast<size_t>(frames) * static_cast<size_t>(mChannels);
     for (size_t i = 0; i < n; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
     mMixedFrames += frames;

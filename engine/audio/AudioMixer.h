@@ -2,7 +2,8 @@
 // thread; AudioSources change their voice from the main thread under the same lock, held only briefly.
 //
 // A voice's play position advances only as the device consumes frames, so AudioSource::GetTime says what has
-// actually left for the speaker, not what the frame clock expected.
+// actually left for the speaker, not what the frame clock expected. Each mix also anchors a playing voice's
+// position to the mixer's frame count, so the registered device's heard frame maps back to a clip time.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -10,6 +11,8 @@
 #include <string>
 #include <vector>
 #include "engine/audio/AudioClip.h"
+
+class AudioDevice;
 
 class AudioMixer {
 public:
@@ -36,6 +39,12 @@ public:
         float volume = 1.0f;
         bool loop = false;
         GROUP group = GROUP::MUSIC;
+        // Where the voice stood at the end of its last mix, in clip frames less the delay still to wait, and
+        // since which mixed frame it has played without a jump. Any change from the main thread drops it.
+        bool anchored = false;
+        int64_t playingSince = 0;
+        int64_t anchorFrame = 0;
+        double anchorPosition = 0.0;
     };
 
     static AudioMixer& Main();
@@ -44,6 +53,10 @@ public:
     void SetOutputFormat(int sampleRate, int channels);
     int GetSampleRate() const { return mSampleRate; }
     int GetChannels() const { return mChannels; }
+    // The device playing the mix, set when it opens and cleared (only if still the one) when it closes.
+    void SetDevice(const AudioDevice* device);
+    void ClearDevice(const AudioDevice* device);
+    const AudioDevice* GetDevice() const;
 
     // Fills `frames` interleaved frames in the output format. Called by the device only.
     void Mix(float* out, int frames);
@@ -74,4 +87,5 @@ private:
     int mSampleRate = 48000;
     int mChannels = 2;
     int64_t mMixedFrames = 0;
+    const AudioDevice* mDevice = nullptr;
 };

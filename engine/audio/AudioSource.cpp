@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include "engine/audio/AudioDevice.h"
 
 struct AudioSource::Spectrum {
     int size = 0;                            // FFT length: twice the bin count
@@ -53,6 +54,7 @@ void AudioSource::SetClip(AudioClipPtr clip)
     mVoice->state = AudioMixer::Voice::STATE::STOPPED;
     mVoice->position = 0.0;
     mVoice->delayFrames = 0;
+    mVoice->anchored = false;
 }
 
 AudioClipPtr AudioSource::GetClip() const
@@ -70,6 +72,7 @@ void AudioSource::PlayDelayed(float seconds)
     if (!mVoice->clip) return;
     mVoice->delayFrames = seconds > 0.0f ? static_cast<int64_t>(std::llround(static_cast<double>(seconds) * mixer.GetSampleRate())) : 0;
     mVoice->state = AudioMixer::Voice::STATE::PLAYING;
+    mVoice->anchored = false;
     mixer.RecordStarted(*mVoice);
 }
 
@@ -89,12 +92,14 @@ void AudioSource::Pause()
 {
     auto lock = AudioMixer::Main().Lock();
     if (mVoice->state == AudioMixer::Voice::STATE::PLAYING) mVoice->state = AudioMixer::Voice::STATE::PAUSED;
+    mVoice->anchored = false;
 }
 
 void AudioSource::UnPause()
 {
     auto lock = AudioMixer::Main().Lock();
     if (mVoice->state == AudioMixer::Voice::STATE::PAUSED) mVoice->state = AudioMixer::Voice::STATE::PLAYING;
+    mVoice->anchored = false;
 }
 
 void AudioSource::Stop()
@@ -103,6 +108,7 @@ void AudioSource::Stop()
     mVoice->state = AudioMixer::Voice::STATE::STOPPED;
     mVoice->position = 0.0;
     mVoice->delayFrames = 0;
+    mVoice->anchored = false;
 }
 
 bool AudioSource::IsPlaying() const
@@ -124,6 +130,7 @@ void AudioSource::SetTime(float seconds)
     if (!mVoice->clip) return;
     const double frames = static_cast<double>(std::max(seconds, 0.0f)) * mVoice->clip->GetFrequency();
     mVoice->position = std::min(frames, static_cast<double>(std::max<int64_t>(mVoice->clip->GetSamples() - 1, 0)));
+    mVoice->anchored = false;
 }
 
 int64_t AudioSource::GetTimeSamples() const
@@ -137,6 +144,28 @@ void AudioSource::SetTimeSamples(int64_t frames)
     auto lock = AudioMixer::Main().Lock();
     if (!mVoice->clip) return;
     mVoice->position = static_cast<double>(std::clamp<int64_t>(frames, 0, std::max<int64_t>(mVoice->clip->GetSamples() - 1, 0)));
+    mVoice->anchored = false;
+}
+
+std::optional<double> AudioSource::GetHeardTime() const
+{
+    const AudioDevice* device = AudioMixer::Main().GetDevice();
+    const std::optional<double> heard = device ? device->GetHeardFrame() : std::nullopt;   // before the mixer's lock
+    return heard ? GetTimeAtFrame(*heard) : std::nullopt;
+}
+
+std::optional<double> AudioSource::GetTimeAtFrame(double mixedFrame) const
+{
+    AudioMixer& mixer = AudioMixer::Main();
+    const std::optional<double> heard = mixedFrame;
+    auto lock = mixer.Lock();
+    const AudioMixer::Voice& v = *mVoice;
+    // Until the device is heard past the frame the voice started on, what is heard is from before it.
+    if (v.state != AudioMixer::Voice::STATE::PLAYING || !v.anchored || !v.clip || v.clip->GetFrequency() <= 0 ||
+        *heard < static_cast<double>(v.playingSince))
+        return std::nullopt;
+    const double step = static_cast<double>(v.clip->GetFrequency()) / mixer.GetSampleRate();
+    return (v.anchorPosition - (static_cast<double>(v.anchorFrame) - *heard) * step) / v.clip->GetFrequency();
 }
 
 float AudioSource::GetVolume() const

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 #include "engine/Component.h"
 #include "engine/audio/AudioClip.h"
@@ -32,6 +33,11 @@ public:
     bool IsPlaying() const;                   // playing or waiting out its delay
 
     float GetTime() const;                    // seconds of the clip consumed by the device
+    // Seconds of the clip being heard now, from the registered device's heard frame (negative while a delayed
+    // start still waits); nothing without such a device, while not playing, or just after a start or a jump.
+    std::optional<double> GetHeardTime() const;
+    // The same for a frame of the mixer's count (AudioMixer::GetMixedFrames) told by someone else.
+    std::optional<double> GetTimeAtFrame(double mixedFrame) const;
     void SetTime(float seconds);
     int64_t GetTimeSamples() const;
     void SetTimeSamples(int64_t frames);

@@ -5,6 +5,14 @@
 NullAudioDevice::NullAudioDevice(int sampleRate, int channels) : mSampleRate(sampleRate), mChannels(channels)
 {
     AudioMixer::Main().SetOutputFormat(sampleRate, channels);
+    AudioMixer::Main().SetDevice(this);
+}
+
+NullAudioDevice::~NullAudioDevice() { AudioMixer::Main().ClearDevice(this); }
+
+std::optional<double> NullAudioDevice::GetHeardFrame() const
+{
+    return static_cast<double>(AudioMixer::Main().GetMixedFrames());
 }
 
 void NullAudioDevice::Advance(double seconds)

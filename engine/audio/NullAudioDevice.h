@@ -7,10 +7,15 @@
 class NullAudioDevice : public AudioDevice {
 public:
     explicit NullAudioDevice(int sampleRate = 48000, int channels = 2);
+    ~NullAudioDevice() override;
+    NullAudioDevice(const NullAudioDevice&) = delete;
+    NullAudioDevice& operator=(const NullAudioDevice&) = delete;
 
     int GetSampleRate() const override { return mSampleRate; }
     int GetChannels() const override { return mChannels; }
     std::string GetName() const override { return "null"; }
+    std::optional<double> GetHeardFrame() const override;   // what it took: it has no buffer
+    bool IsDrivenByFrameClock() const override { return true; }
 
     // Consumes `seconds` of audio; fractions of a frame carry over to the next call.
     void Advance(double seconds);

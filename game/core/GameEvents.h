@@ -51,6 +51,8 @@ inline constexpr GameEventKey CLOSE_DELETE_SONG{"close_delete_song"};
 inline constexpr GameEventKey OPEN_SETTINGS{"open_settings"};          // the main menu's gear
 inline constexpr GameEventKey CLOSE_SETTINGS{"close_settings"};        // its close button and the back key
 inline constexpr GameEventKey OPEN_CALIBRATION{"open_calibration"};    // the settings view's calibrate button
+// [SECTION] Audio sync: the calibration view (opened by "open_calibration" above)
+inline constexpr GameEventKey CLOSE_CALIBRATION{"close_calibration"};   // its close button and the back key
 
 // Every constant above, in that order: what Find searches.
 inline constexpr GameEventKey ALL[] = {
@@ -60,7 +62,7 @@ inline constexpr GameEventKey ALL[] = {
     INIT_COMPLETED, CHECK_REWARD, CONTINUE_COMPLETED, NO_THANK_RESULT, NO_THANK_REWARD, SHOP_BACK, SHOW_IMPORT_SONG,
     CLOSE_FILE_BROWSER, OPEN_SETTING_PERMISSION, SHOW_DELETE_SONG, ENABLE_CHEAT,
     CLOSE_DELETE_SONG,
-    OPEN_SETTINGS, CLOSE_SETTINGS, OPEN_CALIBRATION,
+    OPEN_SETTINGS, CLOSE_SETTINGS, OPEN_CALIBRATION, CLOSE_CALIBRATION,
 };
 
 // The constant whose text is `name`, compared exactly (letter case included); nothing for any other name.

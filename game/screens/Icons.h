@@ -33,5 +33,7 @@ enum ICON : int {
     ICON_SPEAKER,         // a loudspeaker with sound waves: the effects volume
     ICON_SCREEN,          // a monitor: full screen and vertical sync
     ICON_CLOCK,           // a clock face: the audio offset
+    // audio sync
+    ICON_METRONOME,       // a metronome: a tapered body with its arm swung to one side
     ICON_COUNT            // new icons go above this line and get a shape in app/render/UiIcons.cpp
 };

@@ -1,11 +1,11 @@
 // MainMenu — the hub between runs: the song list (one SelectSong cell per song, filtered by the two tabs), the
 // quick play of the last song, the diamond counter with its video bonus, the shop button with its badge, the
-// challenge button with its cool-down, the import entry, the disk that pulses on the preview's music, and the
-// hidden two-button sequence that opens the cheat panel.
+// challenge button with its cool-down, the import and calibration entries, the disk that pulses on the preview's
+// music, and the hidden two-button sequence that opens the cheat panel.
 //
 // Nodes (a script names them "MainMenu/<Node>"): "QuickPlay", "GetDiamond", "Shop", "Challenge", "TabAll",
-// "TabMySongs", "ImportSong", "Privacy", "LuckyEvent" (kept hidden), "CheatLeft", "CheatRight", and the cells
-// "Song_<ID>" with their "Play", "Unlock" and "Listen".
+// "TabMySongs", "ImportSong", "Privacy", "Settings", "LuckyEvent" (kept hidden), "CheatLeft", "CheatRight", and
+// the cells "Song_<ID>" with their "Play", "Unlock" and "Listen".
 #pragma once
 #include <array>
 #include <cstdint>

@@ -14,6 +14,7 @@
 #include "game/import/FileBrowserControl.h"
 #include "game/import/ImportPrompts.h"
 #include "game/screens/ExitPrompt.h"
+#include "game/screens/Calibration.h"
 #include "game/screens/GameEventMgr.h"
 #include "game/screens/Ingame.h"
 #include "game/screens/Loading.h"
@@ -41,7 +42,7 @@ const std::vector<std::string>& MainScreens::ViewNames()
 {
     static const std::vector<std::string> names = {"Init", "MainMenu", "Loading", "Ingame", "YouWin", "YouLose",
                                                     "FileBrowser", "SettingPermission", "DeleteSong",
-                                                    "Settings"};
+                                                    "Settings", "Calibration"};
     return names;
 }
 
@@ -88,6 +89,7 @@ std::optional<MainScreens> MainScreens::Build(Scene& scene, std::string_view gra
         return song ? "Remove " + Upper(song->Name) + " from your list? The file stays where it is." : std::string();
     };
     s.Settings = SettingsView::Build(root);
+    s.Calibration = Calibration::Build(root);
     s.Init = StartupView::Build(root);
     s.MainMenu->SongMgr = songs;
     s.MainMenu->ProfileMgr = profile;
@@ -115,7 +117,8 @@ std::optional<MainScreens> MainScreens::Build(Scene& scene, std::string_view gra
                                        {"FileBrowser", &s.FileBrowser->GetGameObject()},
                                        {"SettingPermission", &s.SettingPermission->GetGameObject()},
                                        {"DeleteSong", &s.DeleteSong->GetGameObject()},
-                                       {"Settings", &s.Settings->GetGameObject()}});
+                                       {"Settings", &s.Settings->GetGameObject()},
+                                       {"Calibration", &s.Calibration->GetGameObject()}});
     s.Graph->ShowInitial();
     SoundEffects::Create(scene);
     return s;

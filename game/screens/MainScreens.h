@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+class Calibration;
 class Canvas;
 class ExitPrompt;
 class FileBrowserControl;
@@ -46,6 +47,7 @@ struct MainScreens {
     ImportPrompt* SettingPermission = nullptr;
     ImportPrompt* DeleteSong = nullptr;
     ::SettingsView* Settings = nullptr;
+    ::Calibration* Calibration = nullptr;
 
     // The names a graph may use, as the builders name their views.
     static const std::vector<std::string>& ViewNames();

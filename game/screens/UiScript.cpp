@@ -9,6 +9,7 @@
 #include "engine/JsonValue.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/View.h"
 #include "game/core/GameEvents.h"
+#include "game/screens/Calibration.h"
 
 // [SECTION] Reading steps
 
@@ -86,7 +88,7 @@ std::optional<UiScript::Step> ParseStep(const Json& j, std::string& why)
         action = it.key();
     }
     if (action.empty()) {
-        why = "names no action (wait, waitEvent, click, back, key, drag, screenshot, bot)";
+        why = "names no action (wait, waitEvent, click, back, key, drag, screenshot, bot, tapBeats, expectSetting)";
         return std::nullopt;
     }
     const Json& value = j[action];
@@ -182,8 +184,34 @@ std::optional<UiScript::Step> ParseStep(const Json& j, std::string& why)
         }
         step.action = ACTION::BOT;
         step.text = kind;
+    } else if (action == "tapBeats") {
+        const bool shaped = value.is_object() && value.contains("node") && value["node"].is_string() &&
+                            value.contains("count") && value["count"].is_number_integer() && value["count"].get<int>() > 0 &&
+                            (!value.contains("lateMs") || value["lateMs"].is_number()) && value.size() <= 3;
+        if (shaped) step.path = SplitPath(value["node"].get<std::string>());
+        const bool emptyPart = std::any_of(step.path.begin(), step.path.end(), [](auto& p) { return p.empty(); });
+        if (!shaped || step.path.size() < 2 || emptyPart) {
+            why = "\"tapBeats\" takes {\"node\": \"View/Node\", \"count\": more than 0, \"lateMs\": milliseconds}";
+            return std::nullopt;
+        }
+        step.action = ACTION::TAP_BEATS;
+        step.count = value["count"].get<int>();
+        step.lateMs = value.contains("lateMs") ? value["lateMs"].get<float>() : 0.0f;
+        step.seconds = UiScript::DEFAULT_EVENT_TIMEOUT;
+    } else if (action == "expectSetting") {
+        const bool shaped = value.is_object() && value.size() == 3 && value.contains("key") && value["key"].is_string() &&
+                            value.contains("min") && value["min"].is_number_integer() && value.contains("max") &&
+                            value["max"].is_number_integer();
+        if (!shaped || value["key"].get<std::string>().empty()) {
+            why = "\"expectSetting\" takes {\"key\": \"name\", \"min\": integer, \"max\": integer}";
+            return std::nullopt;
+        }
+        step.action = ACTION::EXPECT_SETTING;
+        step.text = value["key"].get<std::string>();
+        step.min = value["min"].get<int>();
+        step.max = value["max"].get<int>();
     } else {
-        why = "no action is called " + Quote(action) + " (wait, waitEvent, click, back, key, drag, screenshot, bot)";
+        why = "no action is called " + Quote(action) + " (wait, waitEvent, click, back, key, drag, screenshot, bot, tapBeats, expectSetting)";
         return std::nullopt;
     }
     step.json = JsonValue::Dump(j);
@@ -377,8 +405,66 @@ bool UiScript::RunStep(const Step& step, float dt)
         if (!mBot) Fail("this game has no " + step.text + " bot");
         mBotFrame = InputFrame{};
         return mBot != nullptr;
+    case ACTION::TAP_BEATS:
+        return RunTapBeats(step, dt);
+    case ACTION::EXPECT_SETTING: {
+        const SettingsStore& store = SettingsStore::Default();
+        if (!store.HasKey(step.text)) {
+            Fail("the setting " + Quote(step.text) + " is not set");
+            return false;
+        }
+        const int value = store.GetInt(step.text);
+        if (value < step.min || value > step.max)
+            Fail("the setting " + Quote(step.text) + " is " + std::to_string(value) + ", not in " +
+                 std::to_string(step.min) + ".." + std::to_string(step.max));
+        return value >= step.min && value <= step.max;
+    }
     }
     return false;
+}
+
+// Taps on the clicks of the view's track: a press on the frame nearest each tap's moment, a release on the next.
+bool UiScript::RunTapBeats(const Step& step, float dt)
+{
+    mControl = true;
+    GameObject* root = FindRoot(step.path[0]);
+    const Calibration* track = root ? root->GetComponent<Calibration>() : nullptr;
+    const std::optional<double> heard = track ? track->GetHeardTrackTime() : std::nullopt;
+    switch (mPhase) {
+    case 0: {                                   // waiting for the track, then for the next tap's frame
+        mNext = {false, mPosition, false};
+        if (!heard) {
+            mElapsed += dt;
+            if (mElapsed >= step.seconds) Fail("no click track is heard on " + Quote(step.path[0]));
+            return false;
+        }
+        const double late = step.lateMs / 1000.0;
+        const double frame = dt > 0.0f ? dt : 1.0 / 60.0;
+        if (*heard + frame < mNextTap - 2.0 * Calibration::BEAT_PERIOD) mNextTap = 0.0;   // the track began again
+        if (mNextTap <= 0.0) {                  // the first click whose tap is still ahead
+            const double beat = std::ceil((*heard + frame - Calibration::FIRST_BEAT - late) / Calibration::BEAT_PERIOD);
+            mNextTap = Calibration::FIRST_BEAT + std::max(0.0, beat) * Calibration::BEAT_PERIOD + late;
+        }
+        if (*heard + frame < mNextTap - frame / 2.0) return false;
+        const Target target = FindTarget(step.path);
+        if (!target.problem.empty()) {
+            Fail(target.problem);
+            return false;
+        }
+        mPressAt = target.pixels;
+        mNext = {true, mPressAt, false};        // the next frame is the one nearest the moment
+        mPhase = 1;
+        return false;
+    }
+    case 1:
+        mNext = {false, mPressAt, false};
+        mPhase = 2;
+        return false;
+    default:
+        mNextTap += Calibration::BEAT_PERIOD;
+        mPhase = 0;
+        return ++mTaps >= step.count;
+    }
 }
 
 // Press, hold, release: three frames, after the node has shown up and lies on top under its centre.
@@ -450,6 +536,8 @@ void UiScript::NextStep()
     mControl = false;
     mShotPending = false;
     mShotWritten.reset();
+    mTaps = 0;
+    mNextTap = 0.0;
     if (mIndex >= mSteps.size()) mState = STATE::DONE;
 }
 

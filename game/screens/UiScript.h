@@ -20,6 +20,10 @@
 //   {"drag": {"from": [x, y], "to": [x, y], "seconds": S}}   in reference canvas units from the bottom left
 //   {"screenshot": "P"}             a PNG of the frame, written by the app after it is drawn (folders created)
 //   {"bot": "perfect"}              perfect, random or idle: the runner bot plays whenever no step presses; "off"
+//   {"tapBeats": {"node": "V/A", "count": N, "lateMs": L}}   taps the node (press a frame, release) N times, each L ms
+//                                   (may be negative) after a click of the view's click track is heard, on the
+//                                   frame nearest to that moment; waits up to 30 s for the track to be heard
+//   {"expectSetting": {"key": "K", "min": A, "max": B}}   the settings store's integer K lies in A..B
 //
 // A malformed script is refused whole at load, with one error naming the step. At run time a step that cannot
 // go on (a wait that times out, a node that is missing or covered) ends the script in FAILED with a line that
@@ -42,7 +46,7 @@ class GameObject;
 class UiScript : public InputSource {
 public:
     enum class STATE : int32_t { RUNNING, DONE, FAILED };
-    enum class ACTION : int32_t { WAIT, WAIT_EVENT, CLICK, BACK, DRAG, SCREENSHOT, BOT, KEY };
+    enum class ACTION : int32_t { WAIT, WAIT_EVENT, CLICK, BACK, DRAG, SCREENSHOT, BOT, KEY, TAP_BEATS, EXPECT_SETTING };
 
     static constexpr float DEFAULT_EVENT_TIMEOUT = 30.0f;
     static constexpr float DEFAULT_CLICK_TIMEOUT = 2.0f;
@@ -54,7 +58,10 @@ public:
         std::optional<GameEventKey> event;       // waitEvent
         std::vector<std::string> path;           // click: the view or popup, then the nodes under it
         glm::vec2 from{0.0f}, to{0.0f};          // drag
-        std::string text;                        // screenshot path, bot kind
+        std::string text;                        // screenshot path, bot kind, setting key
+        int count = 0;                           // tapBeats
+        float lateMs = 0.0f;                     // tapBeats
+        int min = 0, max = 0;                    // expectSetting
         uint32_t keys = 0;                       // key: the KEY bit
         std::string json;                        // the step as written, for messages
     };
@@ -104,6 +111,7 @@ private:
     bool RunStep(const Step& step, float dt);    // true when the step is done
     bool RunClick(const Step& step, float dt);
     bool RunDrag(const Step& step, float dt);
+    bool RunTapBeats(const Step& step, float dt);
     void NextStep();
     void Fail(std::string why);
     Target FindTarget(const std::vector<std::string>& path) const;
@@ -129,4 +137,6 @@ private:
     int mListener = 0;
     std::optional<bool> mShotWritten;
     bool mShotPending = false;
+    int mTaps = 0;                               // of the current tapBeats
+    double mNextTap = 0.0;                       // its next tap, in seconds of the click track
 };

@@ -4,6 +4,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "game/config/Config.h"
+#include "game/world/ObjectMgr.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ void Ground::Awake() { mSpeed = Config::ObstacleMoveDistance / Config::ObstacleM
 void Ground::Update()
 {
     if (!mIsRunning) return;
-    const float step = mSpeed * Time::DeltaTime();
+    const float step = mSpeed * (Spawner ? Spawner->GetFrameStep() : Time::DeltaTime());
     for (GameObject* tile : Grounds) {
         if (!tile) continue;
         Transform& t = tile->GetTransform();

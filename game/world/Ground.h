@@ -5,6 +5,7 @@
 #include "engine/Component.h"
 
 class GameObject;
+class ObjectMgr;
 
 class Ground : public Component {
 public:
@@ -20,6 +21,7 @@ public:
     float GetSpeed() const { return mSpeed; }
 
     std::vector<GameObject*> Grounds;            // the road tiles (scene data)
+    const ObjectMgr* Spawner = nullptr;          // whose song clock the road keeps to, as the obstacles do
 
 private:
     float mSpeed = 0.0f;                         // world units per second

@@ -8,13 +8,17 @@
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/tween/Tweens.h"
 #include "game/config/Config.h"
+#include "game/core/AudioOffset.h"
 #include "game/session/GameMgr.h"
 #include "game/world/Character.h"
 #include "game/world/Ground.h"
 #include "game/world/Obstacle.h"
+#include "game/world/SongClock.h"
 
 namespace {
 
@@ -59,13 +63,22 @@ void ObjectMgr::SetState(STATE state)
         mIsSongCompleted = false;
         const float firstTime = mNotes.empty() ? 0.0f : mNotes[static_cast<size_t>(mNoteIndex)].timeAppear;
         mCurrentTime = firstTime - Config::ObstacleMoveTime;
-        // The song's position is always the clock plus the audio delay: an early clock waits for the song.
-        const float x = std::max(mCurrentTime, -Config::AUDIO_DELAY_TIME);
+        // The song's position is always the clock plus the lead: an early clock waits for the song. With a real
+        // device the lead is what it takes the sound to be heard; the frame clock's own device stands for a phone.
+        const AudioDevice* device = AudioMixer::Main().GetDevice();
+        mFollowsAudio = device && !device->IsDrivenByFrameClock();
+        const float latency = mFollowsAudio ? static_cast<float>(device->GetLatency()) : 0.0f;
+        mLeadTime = mFollowsAudio ? latency + AudioOffset::GetSeconds() : Config::AUDIO_DELAY_TIME;
+        mHeardLead = mLeadTime - latency;
+        const float x = std::max(mCurrentTime, -mLeadTime);
         if (MainAudio) {
-            MainAudio->SetTime(x + Config::AUDIO_DELAY_TIME);
+            MainAudio->SetTime(x + mLeadTime);
             MainAudio->PlayDelayed(x - mCurrentTime);
         }
-        if (Ground) Ground->StartRunning();
+        if (Ground) {
+            Ground->Spawner = this;
+            Ground->StartRunning();
+        }
         SetState(STATE::ACTIVE);
         break;
     }
@@ -155,9 +168,28 @@ void ObjectMgr::OnBeat(Obstacle& obstacle)
 
 // [SECTION] The frame
 
+float ObjectMgr::GetFrameStep() const { return mStepFrame == Time::FrameCount() ? mFrameStep : Time::DeltaTime(); }
+
+void ObjectMgr::StepClock()
+{
+    mFrameStep = SongClock::Step(mCurrentTime, Time::DeltaTime(), GetAudioClock());
+    mStepFrame = Time::FrameCount();
+    mCurrentTime += mFrameStep;
+}
+
+// The clock the heard audio asks for; none while the device cannot say what is heard, or is driven by the
+// frame clock itself (there the song's position is the clock plus the lead by construction).
+std::optional<double> ObjectMgr::GetAudioClock() const
+{
+    if (!mFollowsAudio || !MainAudio) return std::nullopt;
+    const std::optional<double> heard = MainAudio->GetHeardTime();
+    if (!heard) return std::nullopt;
+    return *heard - mHeardLead;
+}
+
 void ObjectMgr::UpdateMakeObstacle()
 {
-    mCurrentTime += Time::DeltaTime();
+    StepClock();
     // The direction is followed before the spawn: a note spawned on the frame the camera crosses the runner's
     // line (or on the first frame of a run after a turned one) comes from the new side instead of being spawned
     // from the old one and wiped at once.
@@ -284,7 +316,11 @@ ObstacleType ObjectMgr::GetRandomObstacleByGroup(ObstacleGroup group)
 
 void ObjectMgr::AddObstacle(ObstacleType type, const NoteData& note, int lane)
 {
-    if (Obstacle* obstacle = GetObjectObstacle(type)) obstacle->Spawn(note, lane, mDir);
+    // The frame that noticed the spawn time came a little after it: the obstacle makes that up when the clock
+    // follows heard audio. With a device the frame clock drives, spawns keep their frame-exact timing, to which
+    // every headless result (the scenario tests, a seed's demo) is pinned.
+    const float late = mFollowsAudio ? mCurrentTime - (note.timeAppear - Config::ObstacleMoveTime) : 0.0f;
+    if (Obstacle* obstacle = GetObjectObstacle(type)) obstacle->Spawn(note, lane, mDir, late);
 }
 
 Obstacle* ObjectMgr::GetObjectObstacle(ObstacleType type)
@@ -315,6 +351,7 @@ Obstacle* ObjectMgr::GetObjectObstacle(ObstacleType type)
         GetScene().Destroy(object);
         return nullptr;
     }
+    obstacle->Spawner = this;
     mObjectObstacles.push_back(obstacle);
     return obstacle;
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 #include "engine/Component.h"
 #include "engine/Scene.h"
@@ -53,6 +54,12 @@ public:
     STATE GetState() const { return mState; }
     int32_t GetFeature() const { return mFeature; }
     float GetCurrentTime() const { return mCurrentTime; }
+    // The song clock's step this frame, once the spawner has taken it (the frame time until then): what the
+    // obstacles and the ground move by, so they keep to the clock as it follows the heard audio.
+    float GetFrameStep() const;
+    // Seconds the song's position leads the clock: the device's latency and the player's offset, or
+    // Config::AUDIO_DELAY_TIME with a device the frame clock drives.
+    float GetLeadTime() const { return mLeadTime; }
     const std::vector<NoteData>& GetNotes() const { return mNotes; }
     int32_t GetNoteTotal() const { return mNoteTotal; }
     int32_t GetNoteBackward() const { return mNoteBackward; }
@@ -71,6 +78,8 @@ public:
 private:
     void SetState(STATE state);
     void UpdateMakeObstacle();
+    void StepClock();
+    std::optional<double> GetAudioClock() const;
     void UpdateDirection();
     void AddBeatObstacle();
     int GetLane();
@@ -95,6 +104,11 @@ private:
     int32_t mFeature = 0;
     bool mIsForward = true;
     float mCurrentTime = 0.0f;
+    bool mFollowsAudio = false;                // this run's device says what is heard: the clock follows it
+    float mLeadTime = 0.0f;
+    float mHeardLead = 0.0f;                   // what the heard audio leads the clock by: the lead less the latency
+    float mFrameStep = 0.0f;
+    int64_t mStepFrame = -1;
     bool mIsSongCompleted = false;             // the end of the song is reported once per run
     int mBeatToken = 0;
     Animator* mCameraAnimator = nullptr;

@@ -13,12 +13,13 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/config/Config.h"
 #include "game/core/Utils.h"
+#include "game/world/ObjectMgr.h"
 
 // [SECTION] Life cycle
 
 void Obstacle::Update()
 {
-    const float dt = Time::DeltaTime();
+    const float dt = Spawner ? Spawner->GetFrameStep() : Time::DeltaTime();
     switch (mState) {
     case STATE::WAITING:
         mTimer.Update(dt);
@@ -73,7 +74,8 @@ void Obstacle::SetState(STATE state)
         break;
     case STATE::MOVE:
         SetHidden(false);
-        mTimer.SetDuration(Config::ObstacleMoveTime - mTimer.GetOverhead());
+        mTimer.SetDuration(Config::ObstacleMoveTime - mTimer.GetOverhead() - mLate);
+        mLate = 0.0f;
         break;
     case STATE::PASS: mTimer.SetDuration(Config::ObstacleMoveTime); break;
     case STATE::HIDDEN:
@@ -93,8 +95,9 @@ void Obstacle::Setup(ObstacleType type)
     mGroup = GroupOf(type);
 }
 
-void Obstacle::Spawn(const NoteData& note, int lane, int dir)
+void Obstacle::Spawn(const NoteData& note, int lane, int dir, float late)
 {
+    mLate = std::clamp(late, 0.0f, Config::ObstacleMoveTime);
     mNote = note;
     mLane = lane;
     mDirMove = dir;

@@ -18,6 +18,7 @@ class Animator;
 class Collider;
 class GameObject;
 class MeshRenderer;
+class ObjectMgr;
 class ParticleSystem;
 
 class Obstacle : public Component {
@@ -38,7 +39,9 @@ public:
     void Update() override;
 
     // [SECTION] Operations (the spawner and the runner)
-    void Spawn(const NoteData& note, int lane, int dir);
+    // `late`: how far the song clock already is past the spawn time (note − ObstacleMoveTime), made up at once so
+    // the obstacle still crosses the runner on its note.
+    void Spawn(const NoteData& note, int lane, int dir, float late = 0.0f);
     void SetDirection(int dir) { mDirMove = dir; }
     void Reset();                                    // parked: DEAD, at its start distance, hidden
     void Dead() { mState = STATE::DEAD; }            // frozen where it is
@@ -57,6 +60,8 @@ public:
     bool IsCollected() const { return mIsCollected; }
     float GetDropOffset() const { return mDropOffset; }
     float GetTimeLeft() const { return mTimer.GetTime(); }    // of the current MOVE or PASS span
+    // Seconds of the song clock since it crossed the runner, while its beat is raised.
+    float GetOvershoot() const { return mTimer.GetOverhead(); }
     const std::vector<Collider*>& GetColliders();
 
     // [SECTION] Template data
@@ -64,6 +69,7 @@ public:
     std::string AnimationName;                       // trigger fired when placed (an animal's walk)
     GameObject* ObjectJump = nullptr;                // JUMP_LOG: the ramp child
     ParticleSystem* ParticleExplosion = nullptr;     // DROP_METEOR: the impact, kept outside the meteor
+    const ObjectMgr* Spawner = nullptr;              // whose song clock it moves by; the frame time without one
 
 private:
     void SetState(STATE state);
@@ -88,6 +94,7 @@ private:
     float mDropOffset = 0.0f;
     bool mIsCollected = false;
     int64_t mSpawnFrame = -1;
+    float mLate = 0.0f;
 
     // Found once: a spawn or a hide must not search (or allocate).
     bool mPartsFound = false;

@@ -7,7 +7,7 @@ game=$1
 song=$2
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
-shape='^\{"song":"[^"]+","difficulty":[0-9]+,"result":"(win|lose)","score":[0-9]+,"maxCombo":[0-9]+,"diamonds":[0-9]+,"livesLeft":[0-9]+,"notes":[0-9]+,"frames":[0-9]+,"syncMsMax":[0-9.]+\}$'
+shape='^\{"song":"[^"]+","difficulty":[0-9]+,"result":"(win|lose)","score":[0-9]+,"maxCombo":[0-9]+,"diamonds":[0-9]+,"livesLeft":[0-9]+,"notes":[0-9]+,"frames":[0-9]+,"syncMsMax":[0-9.]+,"syncMsP99":[0-9.]+\}$'
 for case in "perfect win 0" "idle lose 0" "perfect win 10"; do
     read -r bot want level <<<"$case"
     out=$("$game" --demo --bot "$bot" --seed 3 --song "$song" --level "$level" --data-dir "$data/$bot$level" 2>/dev/null)

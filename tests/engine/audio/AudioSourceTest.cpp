@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include "engine/audio/Mp3Decoder.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/NullAudioDevice.h"
 
 namespace {
@@ -188,4 +189,43 @@ TEST_F(AudioSourceTest, AGroupsVolumeScalesItsVoicesAndTheLogSaysWhatStartedAtWh
     for (size_t i = 0; i < AudioMixer::STARTED_KEPT + 5; ++i) mSource.Play();
     EXPECT_EQ(mixer.GetStarted().size(), AudioMixer::STARTED_KEPT);   // the latest only
     mixer.ClearStarted();
+}
+
+TEST_F(AudioSourceTest, TheHeardTimeIsTheClipAtTheDevicesHeardFrameOnceItIsHeardFromThisStart)
+{
+    // A device heard 0.1 s after it takes a frame, at the null device's pace.
+    class LateDevice : public AudioDevice {
+    public:
+        LateDevice() { AudioMixer::Main().SetDevice(this); }
+        ~LateDevice() override { AudioMixer::Main().ClearDevice(this); }
+        int GetSampleRate() const override { return 48000; }
+        int GetChannels() const override { return 2; }
+        std::string GetName() const override { return "late"; }
+        std::optional<double> GetHeardFrame() const override
+        {
+            return static_cast<double>(AudioMixer::Main().GetMixedFrames()) - 0.1 * 48000;
+        }
+    };
+    mSource.SetClip(Ramp(24000, 24000 * 5));
+    EXPECT_FALSE(mSource.GetHeardTime());                  // not playing
+    mSource.SetTime(1.0f);
+    mSource.PlayDelayed(0.5f);
+    mDevice.Advance(0.05);
+    EXPECT_NEAR(*mSource.GetHeardTime(), 0.55, 1e-4);      // the null device has no latency; the delay counts down
+    {
+        LateDevice late;
+        EXPECT_FALSE(mSource.GetHeardTime());              // still heard from before the start
+        mDevice.Advance(0.5);
+        EXPECT_NEAR(*mSource.GetHeardTime(), 0.95, 1e-4);
+        mDevice.Advance(0.2);
+        EXPECT_NEAR(*mSource.GetHeardTime(), 1.15, 1e-4);
+        mSource.SetTime(3.0f);                             // a jump: heard again only once its frames are
+        mDevice.Advance(0.05);
+        EXPECT_FALSE(mSource.GetHeardTime());
+        mDevice.Advance(0.1);
+        EXPECT_NEAR(*mSource.GetHeardTime(), 3.05, 1e-4);
+    }
+    AudioMixer::Main().SetDevice(&mDevice);
+    mSource.Pause();
+    EXPECT_FALSE(mSource.GetHeardTime());
 }

@@ -56,6 +56,7 @@ constexpr Spelling SPELLINGS[] = {
     {GameEvents::OPEN_SETTINGS, "open_settings"},
     {GameEvents::CLOSE_SETTINGS, "close_settings"},
     {GameEvents::OPEN_CALIBRATION, "open_calibration"},
+    {GameEvents::CLOSE_CALIBRATION, "close_calibration"},
 };
 
 } // namespace

@@ -209,6 +209,8 @@ TEST_F(MainScreensFixture, TheGraphMakesEveryTransitionTheCodeReliesOn)
         {"delete asked", {"MainMenu"}, GameEvents::SHOW_DELETE_SONG, {"MainMenu", "DeleteSong"}},
         {"deleted", {"MainMenu", "DeleteSong"}, GameEvents::DELETE_SONG, {"MainMenu"}},
         {"kept", {"MainMenu", "DeleteSong"}, GameEvents::CLOSE_DELETE_SONG, {"MainMenu"}},
+        {"calibration from the settings", {"Settings"}, GameEvents::OPEN_CALIBRATION, {"Calibration"}},
+        {"calibration closed", {"Calibration"}, GameEvents::CLOSE_CALIBRATION, {"Settings"}},
     };
     mGame->SetViews(nullptr);                 // the graph alone: no session reacts
     GameEventBus::Clear();

@@ -115,6 +115,11 @@ TEST(UiScript, MalformedScriptsAreRefusedNamingTheStep)
         {"unknown bot", "[{\"bot\": \"clever\"}]", "\"bot\" takes"},
         {"unknown key", "[{\"key\": \"Tab\"}]", "\"key\" takes"},
         {"key in other case", "[{\"key\": \"right\"}]", "\"key\" takes"},
+        {"taps without a count", "[{\"tapBeats\": {\"node\": \"Calibration/Tap\"}}]", "\"tapBeats\" takes"},
+        {"no taps", "[{\"tapBeats\": {\"node\": \"Calibration/Tap\", \"count\": 0}}]", "\"tapBeats\" takes"},
+        {"taps on a view", "[{\"tapBeats\": {\"node\": \"Calibration\", \"count\": 3}}]", "\"tapBeats\" takes"},
+        {"lateness in words", "[{\"tapBeats\": {\"node\": \"A/B\", \"count\": 3, \"lateMs\": \"40\"}}]", "\"tapBeats\" takes"},
+        {"setting without a range", "[{\"expectSetting\": {\"key\": \"audio_offset_ms\", \"min\": 1}}]", "\"expectSetting\" takes"},
     };
     for (const Case& c : CASES) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,289 @@
+#include "platform/analytics/AnalyticsPipe.h"
+
+#include <algorithm>
+#include <climits>
+#include <ctime>
+#include <curl/curl.h>
+#include <nlohmann/json.hpp>
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "engine/web/WebAddress.h"
+#include "platform/analytics/CollectorOutbox.h"
+#include "platform/analytics/JsonLinesFile.h"
+
+// [SECTION] Helpers
+
+namespace {
+
+int64_t NowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+std::string IsoTime(int64_t ms)
+{
+    const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[40];
+    const size_t n = std::strftime(text, sizeof(text), "%Y-%m-%dT%H:%M:%S", &utc);
+    std::snprintf(text + n, sizeof(text) - n, ".%03dZ", static_cast<int>(ms % 1000));
+    return text;
+}
+
+size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
+
+} // namespace
+
+struct AnalyticsPipe::Worker {
+    std::map<std::string, std::unique_ptr<JsonLinesFile>, std::less<>> files;
+    CollectorOutbox outbox;
+    CURL* curl = nullptr;
+    curl_slist* headers = nullptr;
+    Clock::time_point nextTry = Clock::now();
+    double backoff = 1.0;
+    bool failing = false;                          // the last post failed: one log line per streak
+    // Set by Stop: a clean exit gives the collector until then, a post under way included.
+    std::atomic<int64_t> exitDeadlineNs{INT64_MAX};
+    std::string response;
+
+    ~Worker()
+    {
+        if (headers) curl_slist_free_all(headers);
+        if (curl) curl_easy_cleanup(curl);
+    }
+    JsonLinesFile* File(const char* destination, const AnalyticsPipeOptions& options)
+    {
+        auto found = files.find(std::string_view(destination));
+        if (found != files.end()) return found->second.get();
+        auto file = std::make_unique<JsonLinesFile>();
+        file->Open(options.folder + "/" + destination + ".jsonl", options.maxFileBytes, options.keepOldFiles);
+        return files.emplace(destination, std::move(file)).first->second.get();
+    }
+};
+
+// [SECTION] Life cycle
+
+AnalyticsPipe& AnalyticsPipe::Shared()
+{
+    static AnalyticsPipe pipe;
+    return pipe;
+}
+
+AnalyticsPipe::~AnalyticsPipe() { Stop(); }
+
+bool AnalyticsPipe::Start(const AnalyticsPipeOptions& options)
+{
+    Stop();
+    if (!Files::CreateDirectories(options.folder) || !Files::IsDirectory(options.folder)) {
+        Log::Warning("Analytics: cannot make the folder ", options.folder, "; no event is kept");
+        return false;
+    }
+    mOptions = options;
+    mWorker = std::make_unique<Worker>();
+    mWorker->backoff = std::max(options.retryMinSeconds, 0.01);
+    if (!options.collectorUrl.empty()) {
+        static std::once_flag once;
+        std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+        mWorker->outbox.Open(options.folder, options.outboxMaxEvents);
+        mWorker->curl = curl_easy_init();
+        mWorker->headers = curl_slist_append(nullptr, "Content-Type: application/json");
+    }
+    {
+        std::lock_guard lock(mMutex);
+        mStop = false;
+        mQueue.clear();
+        mSubmitted = mWrittenCount = 0;
+        mStats = {};
+        mStats.waiting = mWorker->outbox.Size();
+    }
+    mAbortPost = false;
+    mRunning = true;
+    mThread = std::thread([this] { Run(); });
+    return true;
+}
+
+void AnalyticsPipe::Stop()
+{
+    if (!mThread.joinable()) return;
+    {
+        std::lock_guard lock(mMutex);
+        mStop = true;
+        const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                 std::chrono::duration<double>(mOptions.exitFlushSeconds));
+        mWorker->exitDeadlineNs = deadline.time_since_epoch().count();
+    }
+    mWake.notify_all();
+    mThread.join();
+    mWorker.reset();
+    mRunning = false;
+    mProgress.notify_all();
+}
+
+// [SECTION] Handing over (main thread)
+
+void AnalyticsPipe::Submit(const char* destination, std::string_view name, AnalyticParams params, bool upload,
+                           std::string_view extraKey, double extraValue)
+{
+    if (!mRunning) return;
+    Enqueue({destination, std::string(name), std::move(params), {}, false, upload, std::string(extraKey), extraValue, NowMs()});
+}
+
+void AnalyticsPipe::Submit(const char* destination, std::string_view name, const TextParams& params, bool upload)
+{
+    if (!mRunning) return;
+    Enqueue({destination, std::string(name), {}, params, true, upload, {}, 0.0, NowMs()});
+}
+
+void AnalyticsPipe::Enqueue(Record record)
+{
+    {
+        std::lock_guard lock(mMutex);
+        mQueue.push_back(std::move(record));
+        ++mSubmitted;
+    }
+    mWake.notify_one();
+}
+
+void AnalyticsPipe::WaitWritten()
+{
+    std::unique_lock lock(mMutex);
+    const uint64_t target = mSubmitted;
+    mProgress.wait(lock, [&] { return mWrittenCount >= target || !mRunning; });
+}
+
+bool AnalyticsPipe::WaitSent(double seconds)
+{
+    std::unique_lock lock(mMutex);
+    const uint64_t target = mSubmitted;
+    return mProgress.wait_for(lock, std::chrono::duration<double>(seconds),
+                              [&] { return !mRunning || (mWrittenCount >= target && mStats.waiting == 0); }) &&
+           mRunning;
+}
+
+AnalyticsPipe::Stats AnalyticsPipe::GetStats() const
+{
+    std::lock_guard lock(mMutex);
+    return mStats;
+}
+
+// [SECTION] Worker
+
+void AnalyticsPipe::Run()
+{
+    Worker& w = *mWorker;
+    const bool upload = w.curl != nullptr;
+    std::vector<Record> records;
+    for (;;) {
+        bool stopping = false;
+        {
+            std::unique_lock lock(mMutex);
+            const auto ready = [&] { return mStop || !mQueue.empty(); };
+            if (!ready()) {
+                if (upload && !w.outbox.IsEmpty()) mWake.wait_until(lock, w.nextTry, ready);
+                else mWake.wait(lock, ready);
+            }
+            records.swap(mQueue);
+            stopping = mStop;
+        }
+        WriteRecords(records);
+        records.clear();
+        if (upload && !stopping) {
+            while (!w.outbox.IsEmpty() && Clock::now() >= w.nextTry) {
+                PostOneBatch(false);
+                std::lock_guard lock(mMutex);
+                if (!mQueue.empty() || mStop) break;          // new events go to their files first
+            }
+        }
+        if (stopping) break;
+    }
+    if (upload && !w.outbox.IsEmpty()) {
+        while (!w.outbox.IsEmpty() && Clock::now().time_since_epoch().count() < w.exitDeadlineNs && PostOneBatch(true)) {}
+        if (!w.outbox.IsEmpty())
+            Log::Info("Analytics: ", w.outbox.Size(), " events wait in the outbox for the collector's next run");
+    }
+    w.outbox.Close();
+    for (auto& [name, file] : w.files) file->Close();
+}
+
+void AnalyticsPipe::WriteRecords(std::vector<Record>& records)
+{
+    if (records.empty()) return;
+    Worker& w = *mWorker;
+    uint64_t written = 0;
+    for (Record& record : records) {
+        nlohmann::ordered_json line = nlohmann::ordered_json::object();
+        line["time"] = IsoTime(record.timeMs);
+        line["destination"] = record.destination;
+        line["name"] = record.name;
+        line["parameters"] = record.isText ? AnalyticValues::ToJson(record.textParams) : AnalyticValues::ToJson(record.params);
+        if (!record.extraKey.empty()) line[record.extraKey] = record.extraValue;
+        const std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+        if (w.File(record.destination, mOptions)->Append(text)) ++written;
+        if (record.upload && w.curl) w.outbox.Add(text);
+    }
+    {
+        std::lock_guard lock(mMutex);
+        mWrittenCount += records.size();
+        mStats.written += written;
+        mStats.waiting = w.outbox.Size();
+    }
+    mProgress.notify_all();
+}
+
+bool AnalyticsPipe::PostOneBatch(bool atExit)
+{
+    Worker& w = *mWorker;
+    uint64_t lastSeq = 0;
+    const size_t count = std::min(mOptions.batchMaxEvents, w.outbox.Size());
+    const std::string body = w.outbox.TakeBatch(mOptions.batchMaxEvents, lastSeq);
+
+    CURL* curl = w.curl;
+    curl_easy_reset(curl);
+    curl_easy_setopt(curl, CURLOPT_URL, mOptions.collectorUrl.c_str());
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, w.headers);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Discard);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(mOptions.connectTimeoutSeconds * 1000));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(mOptions.requestTimeoutSeconds * 1000));
+    // A clean exit waits for the collector only so long.
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &w);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION,
+                     +[](void* data, curl_off_t, curl_off_t, curl_off_t, curl_off_t) -> int {
+                         return Clock::now().time_since_epoch().count() > static_cast<Worker*>(data)->exitDeadlineNs ? 1 : 0;
+                     });
+    const CURLcode result = curl_easy_perform(curl);
+    long code = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
+
+    const bool taken = result == CURLE_OK && code >= 200 && code < 300;
+    const bool refused = result == CURLE_OK && code >= 400 && code < 500 && code != 408 && code != 429;
+    if (taken || refused) {
+        if (refused) Log::Warning("Analytics: the collector refused a batch of ", count, " events (HTTP ", code, "); it is dropped");
+        w.outbox.Acknowledge(lastSeq);
+        if (w.failing) Log::Info("Analytics: the collector takes events again");
+        w.failing = false;
+        w.backoff = std::max(mOptions.retryMinSeconds, 0.01);
+        w.nextTry = Clock::now();
+        std::lock_guard lock(mMutex);
+        if (taken) mStats.posted += count;
+        mStats.waiting = w.outbox.Size();
+    } else {
+        if (!w.failing && !atExit) {
+            const std::string why = result != CURLE_OK ? curl_easy_strerror(result) : "HTTP " + std::to_string(code);
+            Log::Warning("Analytics: the collector ", WebAddress::Redacted(mOptions.collectorUrl), " did not take events (",
+                         why, "); they wait on disk and are sent again");
+        }
+        w.failing = true;
+        w.nextTry = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(w.backoff));
+        w.backoff = std::min(w.backoff * 2.0, std::max(mOptions.retryMaxSeconds, mOptions.retryMinSeconds));
+        std::lock_guard lock(mMutex);
+        ++mStats.failedPosts;
+    }
+    mProgress.notify_all();
+    return taken || refused;
+}

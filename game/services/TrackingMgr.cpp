@@ -176,7 +176,7 @@ void TrackingMgr::TrackingSongImport(const SongInfoPtr& song)
         profile->SetLuckyEventImportSongCount(profile->LuckyEventImportSongCount() + 1);
     }
     Send("song_import", AnalyticParams{{"name", song ? song->Name : std::string()},
-                                       {"session", SettingsStore::Default().GetInt("session", 0)},
+                                       {"session", (Tracker() ? Tracker()->Store() : SettingsStore::Default()).GetInt("session", 0)},
                                        {"total", profile ? profile->ImportSongCount() : 0}});
 }
 
@@ -223,13 +223,11 @@ void TrackingMgr::Track1st(std::string_view eventName)
 {
     if (!mIsInit) {
         // The first report of the run decides, once, whether this is the first session after installation.
-        if (UserPropertiesTracker* tracker = Tracker()) {
-            tracker->AddSessionCount();
-        } else {
-            SettingsStore& store = SettingsStore::Default();
-            store.SetInt("session", store.GetInt("session", 0) + 1);
-        }
-        mIs1stSession = SettingsStore::Default().GetInt("session", 0) == 1;
+        UserPropertiesTracker* tracker = Tracker();
+        SettingsStore& store = tracker ? tracker->Store() : SettingsStore::Default();
+        if (tracker) tracker->AddSessionCount();
+        else store.SetInt("session", store.GetInt("session", 0) + 1);
+        mIs1stSession = store.GetInt("session", 0) == 1;
         for (const char* step : FUNNEL_STEPS) mEventCount[step] = 0;
         mIsInit = true;
     }

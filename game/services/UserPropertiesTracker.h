@@ -54,6 +54,7 @@ public:
 
     // Tests: another store than the game's, and a clock they move.
     void UseStore(SettingsStore* store) { mStore = store; }
+    SettingsStore& Store() const;                  // the game's settings store unless a test gave another
     void SetClock(DateTime (*now)()) { mNow = now; }
     const std::map<std::string, std::string, std::less<>>& GetKeyMap() const { return keyMap; }
     float GetPlayTimePassed() const { return playTimePassed; }
@@ -62,7 +63,6 @@ private:
     void Initialize();
     void AddCount(std::string_view key);
     void AddTotalTime();
-    SettingsStore& Store() const;
 
     std::map<std::string, std::string, std::less<>> keyMap;
     DateTime curTotalTime{};

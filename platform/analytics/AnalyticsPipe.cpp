@@ -70,6 +70,7 @@ AnalyticsPipe& AnalyticsPipe::Shared()
     return pipe;
 }
 
+AnalyticsPipe::AnalyticsPipe() = default;
 AnalyticsPipe::~AnalyticsPipe() { Stop(); }
 
 bool AnalyticsPipe::Start(const AnalyticsPipeOptions& options)
@@ -88,6 +89,8 @@ bool AnalyticsPipe::Start(const AnalyticsPipeOptions& options)
         mWorker->outbox.Open(options.folder, options.outboxMaxEvents);
         mWorker->curl = curl_easy_init();
         mWorker->headers = curl_slist_append(nullptr, "Content-Type: application/json");
+        // No "100 continue" round trip before a batch: a collector that never answers it would cost a second each.
+        mWorker->headers = curl_slist_append(mWorker->headers, "Expect:");
     }
     {
         std::lock_guard lock(mMutex);
@@ -219,8 +222,10 @@ void AnalyticsPipe::WriteRecords(std::vector<Record>& records)
         line["parameters"] = record.isText ? AnalyticValues::ToJson(record.textParams) : AnalyticValues::ToJson(record.params);
         if (!record.extraKey.empty()) line[record.extraKey] = record.extraValue;
         const std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-        if (w.File(record.destination, mOptions)->Append(text)) ++written;
+        // The outbox first: a kill between the two leaves an event the collector gets but no file shows, never
+        // one the file shows and the collector never gets.
         if (record.upload && w.curl) w.outbox.Add(text);
+        if (w.File(record.destination, mOptions)->Append(text)) ++written;
     }
     {
         std::lock_guard lock(mMutex);

@@ -40,7 +40,7 @@ public:
     // The pipe the destinations of the game write to.
     static AnalyticsPipe& Shared();
 
-    AnalyticsPipe() = default;
+    AnalyticsPipe();
     ~AnalyticsPipe();
     AnalyticsPipe(const AnalyticsPipe&) = delete;
     AnalyticsPipe& operator=(const AnalyticsPipe&) = delete;

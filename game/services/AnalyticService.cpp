@@ -17,8 +17,8 @@ const std::string RULE(72, '*');
 void AnalyticService::LogEvent(std::string_view customEventName, const AnalyticParams* eventData, ANALYTIC_MODULE type)
 {
     if (!isEnableAnalytics) return;
-    if (isShowDebugLog)
-        for (const std::string& line : EventDump(customEventName, eventData)) Log::Info(line);
+    if (isShowDebugLog)   // whole lines as they are: no formatting stream on the way to the log
+        for (const std::string& line : EventDump(customEventName, eventData)) Log::Write(LogSeverity::INFO, line);
     for (const ANALYTIC_DESTINATION destination : AnalyticModule::Destinations(type)) {
         switch (destination) {
         case ANALYTIC_DESTINATION::ENGINE: EngineLogEvent(customEventName, eventData); break;

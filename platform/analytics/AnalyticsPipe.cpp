@@ -142,6 +142,10 @@ void AnalyticsPipe::Enqueue(Record record)
 {
     {
         std::lock_guard lock(mMutex);
+        if (mQueue.size() >= mOptions.maxQueued) {
+            if (mStats.dropped++ == 0) Log::Warning("Analytics: events come faster than they are written; some are dropped");
+            return;
+        }
         mQueue.push_back(std::move(record));
         ++mSubmitted;
     }

@@ -33,6 +33,9 @@ struct AnalyticsPipeOptions {
     double requestTimeoutSeconds = 10.0;
     double connectTimeoutSeconds = 5.0;
     double exitFlushSeconds = 3.0;         // at a clean exit, how long the collector may take the rest
+    // Events handed over and not yet written; beyond it new ones are dropped (and counted), so a flood cannot
+    // eat the memory. A game sends a few a second; the worker writes thousands.
+    size_t maxQueued = 10000;
 };
 
 class AnalyticsPipe {
@@ -69,6 +72,7 @@ public:
         uint64_t written = 0;          // lines written to the destination files
         uint64_t posted = 0;           // events the collector took
         uint64_t failedPosts = 0;
+        uint64_t dropped = 0;          // handed over while the queue was full
         size_t waiting = 0;            // in the outbox
     };
     Stats GetStats() const;

@@ -6,7 +6,6 @@
 namespace {
 
 using D = ANALYTIC_DESTINATION;
-const char* NAMES[] = {"engine", "cloud", "social", "attribution"};
 
 } // namespace
 

@@ -7,7 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/release}
 out=${2:-$build/bench/sheet}
 mkdir -p "$out"
-cmake --build "$build" -j6 --target tumbleroo audio_decode audio_analysis world_frame >/dev/null
+cmake --build "$build" -j6 --target tumbleroo audio_decode audio_analysis world_frame analytics_send >/dev/null
 game=$build/app/tumbleroo
 song=$build/bench/audio/Audios/bench_song.mp3
 work=$(mktemp -d)
@@ -62,3 +62,11 @@ demo_kb=$(peak "$game" --demo --song neon_skyline --size 540x960 --data-dir "$(m
 echo "peak RSS, --demo at full speed, neon_skyline (3:04): $((demo_kb / 1024)) MB"
 rt_kb=$(peak "$game" --demo --realtime --size 540x960 --song neon_skyline --data-dir "$(mktemp -d -p "$work")")
 echo "peak RSS, --demo --realtime (offscreen window, SDL audio), neon_skyline: $((rt_kb / 1024)) MB"
+
+echo "## Analytics"
+# One event's cost on the main thread (the worker writes it), without and with the event dump, against writing the
+# event's three lines right there.
+send=$(gbench "$build/bench/analytics_send" LogEvent)
+inline=$(gbench "$build/bench/analytics_send" WriteInline)
+no_dump=$(sed -n 1p <<<"$send"); with_dump=$(sed -n 2p <<<"$send")
+echo "send one event: $(ratio "$no_dump" 0.000001) us, with the dump $(ratio "$with_dump" 0.000001) us; written on the main thread $(ratio "$inline" 0.000001) us (send/inline $(ratio "$no_dump" "$inline"))"

@@ -1,5 +1,6 @@
 #include "game/services/AnalyticService.h"
 
+#include "engine/Files.h"
 #include "engine/Log.h"
 #include "game/services/AnalyticsFixture.h"
 
@@ -78,6 +79,7 @@ TEST_F(AnalyticServiceTest, EachDestinationGetsTheParametersInItsOwnForm)
         EXPECT_TRUE(lines[0]["time"].is_string());
     }
     EXPECT_EQ(Lines("social")[0]["value"], 1.0);                  // the value to sum
+    EXPECT_FALSE(Files::Exists(mDir.File("outbox.jsonl")));       // no collector set: nothing waits to be sent
 }
 
 TEST_F(AnalyticServiceTest, WithoutParametersTheAttributionGetsItsTestPair)

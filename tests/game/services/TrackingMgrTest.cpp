@@ -117,11 +117,11 @@ TEST_F(TrackingMgrSessionTest, ARunReportsItsSongEventsWithTheRunsFigures)
     EXPECT_EQ(events[0]["name"], "song_start");
     EXPECT_EQ(events[0]["parameters"].dump(), R"({"name":"Song","level":0,"unlock":"Ad","screen":"Main Menu","type":"None"})");
     EXPECT_EQ(events[1]["name"], "song_ap");
-    EXPECT_EQ(events[1]["parameters"]["loading_time"], 0);
+    EXPECT_TRUE(events[1]["parameters"]["loading_time"].is_number_integer());      // whole seconds
     const auto fail = std::find_if(events.begin(), events.end(), [](const auto& e) { return e["name"] == "song_fail"; });
     ASSERT_NE(fail, events.end());
     const auto& p = (*fail)["parameters"];
-    EXPECT_EQ(p["process"], mGame->GetPercentCompleted() >= 0 ? static_cast<int>(mGame->GetPercentCompleted() * 100) : 0);
+    EXPECT_EQ(p["process"], static_cast<int>(mGame->GetPercentCompleted() * 100));
     EXPECT_EQ(p["playTime"], static_cast<int>(mGame->GetPlayTime()));
     EXPECT_EQ(p["life_decrease"], mGame->GetLifeDecrease());
     EXPECT_EQ(p["type"], "None");

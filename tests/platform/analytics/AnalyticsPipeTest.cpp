@@ -43,6 +43,14 @@ std::vector<int> Range(int from, int to)
     return numbers;
 }
 
+// Polls with a generous deadline.
+template <typename P> bool PollUntil(P done, double seconds = 60.0)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return done();
+}
+
 // A port nothing listens on (just freed by a collector of our own).
 int FreePort()
 {
@@ -88,8 +96,7 @@ TEST(AnalyticsPipe, WhileTheCollectorIsDownEventsWaitOnDiskAcrossARestart)
         ASSERT_TRUE(pipe.Start(options));
         SubmitNumbered(pipe, 0, 20);
         pipe.WaitWritten();
-        EXPECT_FALSE(pipe.WaitSent(0.5));
-        EXPECT_GE(pipe.GetStats().failedPosts, 1u);
+        ASSERT_TRUE(PollUntil([&] { return pipe.GetStats().failedPosts >= 1; }));
         EXPECT_EQ(pipe.GetStats().waiting, 20u);
     }                                                              // a clean exit with the collector still down
 
@@ -119,7 +126,8 @@ TEST(AnalyticsPipe, ARefusedBatchIsDroppedAndARetryableAnswerIsRetried)
             ASSERT_TRUE(pipe.WaitSent(60.0));
             collector.SetStatus(200);
         } else {
-            EXPECT_FALSE(pipe.WaitSent(0.3));
+            ASSERT_TRUE(PollUntil([&] { return pipe.GetStats().failedPosts >= 1; }));
+            EXPECT_EQ(pipe.GetStats().waiting, 3u);
             collector.SetStatus(200);
             ASSERT_TRUE(pipe.WaitSent(60.0));
         }
@@ -140,7 +148,7 @@ TEST(AnalyticsPipe, AKilledWriterLeavesWholeLinesAndLosesAtMostTheBatchInFlight)
         pipe.Start(Options(dir, collector.Url(), BATCH));
         for (int i = 0; i < 200000; ++i) {                        // killed long before the end
             pipe.Submit("engine", "event_" + std::to_string(i), AnalyticParams{{"i", i}, {"pad", std::string(200, 'x')}}, true);
-            if (i % 50 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (i % 5 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));   // a busy game, not a flood
         }
         ::_exit(0);
     }

@@ -36,8 +36,10 @@ size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
 } // namespace
 
 struct AnalyticsPipe::Worker {
-    std::map<std::string, std::unique_ptr<JsonLinesFile>, std::less<>> files;
+    std::map<std::string, std::unique_ptr<JsonLinesFile>, std::less<>> files;    // the writer's
+    std::mutex outboxMutex;                       // the writer adds, the sender takes and acknowledges
     CollectorOutbox outbox;
+    // The sender's.
     CURL* curl = nullptr;
     curl_slist* headers = nullptr;
     Clock::time_point nextTry = Clock::now();
@@ -100,15 +102,16 @@ bool AnalyticsPipe::Start(const AnalyticsPipeOptions& options)
         mStats = {};
         mStats.waiting = mWorker->outbox.Size();
     }
-    mAbortPost = false;
+    mWriterDone = false;
     mRunning = true;
-    mThread = std::thread([this] { Run(); });
+    mWriter = std::thread([this] { RunWriter(); });
+    if (mWorker->curl) mSender = std::thread([this] { RunSender(); });
     return true;
 }
 
 void AnalyticsPipe::Stop()
 {
-    if (!mThread.joinable()) return;
+    if (!mWriter.joinable()) return;
     {
         std::lock_guard lock(mMutex);
         mStop = true;
@@ -117,7 +120,14 @@ void AnalyticsPipe::Stop()
         mWorker->exitDeadlineNs = deadline.time_since_epoch().count();
     }
     mWake.notify_all();
-    mThread.join();
+    mWriter.join();                                // everything handed over is on disk now
+    {
+        std::lock_guard lock(mMutex);
+        mWriterDone = true;
+    }
+    mSendWake.notify_all();
+    if (mSender.joinable()) mSender.join();
+    mWorker->outbox.Close();
     mWorker.reset();
     mRunning = false;
     mProgress.notify_all();
@@ -176,41 +186,47 @@ AnalyticsPipe::Stats AnalyticsPipe::GetStats() const
 
 // [SECTION] Worker
 
-void AnalyticsPipe::Run()
+void AnalyticsPipe::RunWriter()
 {
     Worker& w = *mWorker;
-    const bool upload = w.curl != nullptr;
     std::vector<Record> records;
     for (;;) {
         bool stopping = false;
         {
             std::unique_lock lock(mMutex);
-            const auto ready = [&] { return mStop || !mQueue.empty(); };
-            if (!ready()) {
-                if (upload && !w.outbox.IsEmpty()) mWake.wait_until(lock, w.nextTry, ready);
-                else mWake.wait(lock, ready);
-            }
+            mWake.wait(lock, [&] { return mStop || !mQueue.empty(); });
             records.swap(mQueue);
             stopping = mStop;
         }
         WriteRecords(records);
         records.clear();
-        if (upload && !stopping) {
-            while (!w.outbox.IsEmpty() && Clock::now() >= w.nextTry) {
-                PostOneBatch(false);
-                std::lock_guard lock(mMutex);
-                if (!mQueue.empty() || mStop) break;          // new events go to their files first
-            }
-        }
         if (stopping) break;
     }
-    if (upload && !w.outbox.IsEmpty()) {
-        while (!w.outbox.IsEmpty() && Clock::now().time_since_epoch().count() < w.exitDeadlineNs && PostOneBatch(true)) {}
-        if (!w.outbox.IsEmpty())
-            Log::Info("Analytics: ", w.outbox.Size(), " events wait in the outbox for the collector's next run");
-    }
-    w.outbox.Close();
     for (auto& [name, file] : w.files) file->Close();
+}
+
+void AnalyticsPipe::RunSender()
+{
+    Worker& w = *mWorker;
+    for (;;) {
+        {
+            std::unique_lock lock(mMutex);
+            const auto ready = [&] { return mWriterDone || (mStats.waiting > 0 && Clock::now() >= w.nextTry); };
+            while (!ready()) {
+                if (mStats.waiting > 0) mSendWake.wait_until(lock, w.nextTry);
+                else mSendWake.wait(lock);
+            }
+            if (mWriterDone) break;
+        }
+        PostOneBatch(false);
+    }
+    // A clean exit: what is left goes now if the collector takes it before the deadline, else at the next start.
+    while (Clock::now().time_since_epoch().count() < w.exitDeadlineNs && PostOneBatch(true)) {
+        std::lock_guard lock(mMutex);
+        if (mStats.waiting == 0) break;
+    }
+    std::lock_guard lock(mMutex);
+    if (mStats.waiting > 0) Log::Info("Analytics: ", mStats.waiting, " events wait in the outbox for the collector's next run");
 }
 
 void AnalyticsPipe::WriteRecords(std::vector<Record>& records)
@@ -228,24 +244,39 @@ void AnalyticsPipe::WriteRecords(std::vector<Record>& records)
         const std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
         // The outbox first: a kill between the two leaves an event the collector gets but no file shows, never
         // one the file shows and the collector never gets.
-        if (record.upload && w.curl) w.outbox.Add(text);
+        if (record.upload && w.curl) {
+            std::lock_guard lock(w.outboxMutex);
+            w.outbox.Add(text);
+        }
         if (w.File(record.destination, mOptions)->Append(text)) ++written;
+    }
+    size_t waiting = 0;
+    {
+        std::lock_guard lock(w.outboxMutex);
+        waiting = w.outbox.Size();
     }
     {
         std::lock_guard lock(mMutex);
         mWrittenCount += records.size();
         mStats.written += written;
-        mStats.waiting = w.outbox.Size();
+        mStats.waiting = waiting;
     }
     mProgress.notify_all();
+    mSendWake.notify_all();
 }
 
 bool AnalyticsPipe::PostOneBatch(bool atExit)
 {
     Worker& w = *mWorker;
     uint64_t lastSeq = 0;
-    const size_t count = std::min(mOptions.batchMaxEvents, w.outbox.Size());
-    const std::string body = w.outbox.TakeBatch(mOptions.batchMaxEvents, lastSeq);
+    size_t count = 0;
+    std::string body;
+    {
+        std::lock_guard lock(w.outboxMutex);
+        count = std::min(mOptions.batchMaxEvents, w.outbox.Size());
+        body = w.outbox.TakeBatch(mOptions.batchMaxEvents, lastSeq);
+    }
+    if (count == 0) return true;
 
     CURL* curl = w.curl;
     curl_easy_reset(curl);
@@ -273,14 +304,19 @@ bool AnalyticsPipe::PostOneBatch(bool atExit)
     const bool refused = result == CURLE_OK && code >= 400 && code < 500 && code != 408 && code != 429;
     if (taken || refused) {
         if (refused) Log::Warning("Analytics: the collector refused a batch of ", count, " events (HTTP ", code, "); it is dropped");
-        w.outbox.Acknowledge(lastSeq);
+        size_t waiting = 0;
+        {
+            std::lock_guard lock(w.outboxMutex);
+            w.outbox.Acknowledge(lastSeq);
+            waiting = w.outbox.Size();
+        }
         if (w.failing) Log::Info("Analytics: the collector takes events again");
         w.failing = false;
         w.backoff = std::max(mOptions.retryMinSeconds, 0.01);
-        w.nextTry = Clock::now();
         std::lock_guard lock(mMutex);
+        w.nextTry = Clock::now();
         if (taken) mStats.posted += count;
-        mStats.waiting = w.outbox.Size();
+        mStats.waiting = waiting;
     } else {
         if (!w.failing && !atExit) {
             const std::string why = result != CURLE_OK ? curl_easy_strerror(result) : "HTTP " + std::to_string(code);
@@ -288,9 +324,9 @@ bool AnalyticsPipe::PostOneBatch(bool atExit)
                          why, "); they wait on disk and are sent again");
         }
         w.failing = true;
+        std::lock_guard lock(mMutex);
         w.nextTry = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(w.backoff));
         w.backoff = std::min(w.backoff * 2.0, std::max(mOptions.retryMaxSeconds, mOptions.retryMinSeconds));
-        std::lock_guard lock(mMutex);
         ++mStats.failedPosts;
     }
     mProgress.notify_all();

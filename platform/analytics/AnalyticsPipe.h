@@ -1,7 +1,8 @@
-// AnalyticsPipe — where the four analytics destinations put their events: one worker thread writes each event as
-// a JSON line to its destination's file under the data folder ("<folder>/<destination>.jsonl", bounded and
-// rotating) and, when a collector address is set, posts the engine and cloud events to it in batches. The main
-// thread only hands an event over (no formatting, no file, no network), so a send never holds up a frame.
+// AnalyticsPipe — where the four analytics destinations put their events: a writer thread writes each event as a
+// JSON line to its destination's file under the data folder ("<folder>/<destination>.jsonl", bounded and
+// rotating) and, when a collector address is set, a sender thread posts the engine and cloud events to it in
+// batches. The main thread only hands an event over (no formatting, no file, no network), so a send never holds up
+// a frame; and the writer never waits on the network, so a slow collector leaves nothing unwritten for long.
 //
 // Delivery: uploaded events go through an outbox on disk (CollectorOutbox) and leave it only when the collector
 // answered 2xx, so they survive a collector that is down, a restart and a kill; a batch the collector took just
@@ -91,22 +92,25 @@ private:
     };
     using Clock = std::chrono::steady_clock;
 
-    void Run();
+    void RunWriter();
+    void RunSender();
     void WriteRecords(std::vector<Record>& records);
     bool PostOneBatch(bool atExit);
     void Enqueue(Record record);
 
     AnalyticsPipeOptions mOptions;
-    std::thread mThread;
+    std::thread mWriter;
+    std::thread mSender;
     mutable std::mutex mMutex;
-    std::condition_variable mWake;
+    std::condition_variable mWake;                 // the writer: events queued, or stop
+    std::condition_variable mSendWake;             // the sender: events in the outbox, or the writer done
     std::condition_variable mProgress;
     std::vector<Record> mQueue;
     uint64_t mSubmitted = 0;
     uint64_t mWrittenCount = 0;
     bool mStop = false;
+    bool mWriterDone = false;
     std::atomic<bool> mRunning{false};
-    std::atomic<bool> mAbortPost{false};
     Stats mStats;
 
     // Worker only.

@@ -7,7 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/release}
 out=${2:-$build/bench/sheet}
 mkdir -p "$out"
-cmake --build "$build" -j6 --target tumbleroo audio_decode audio_analysis world_frame >/dev/null
+cmake --build "$build" -j6 --target tumbleroo audio_decode audio_analysis world_frame analytics_send >/dev/null
 game=$build/app/tumbleroo
 song=$build/bench/audio/Audios/bench_song.mp3
 work=$(mktemp -d)
@@ -68,3 +68,11 @@ echo "## Sync"
 # on a quiet machine and with a stress-ng worker on every core.
 echo "sync, as the machine stands: $("$root/bench/sync/run.sh" "$game" 0)"
 echo "sync, stress-ng --cpu $(nproc): $("$root/bench/sync/run.sh" "$game" "$(nproc)")"
+
+echo "## Analytics"
+# One event's cost on the main thread (the worker writes it), without and with the event dump, against writing the
+# event's three lines right there.
+send=$(gbench "$build/bench/analytics_send" LogEvent)
+inline=$(gbench "$build/bench/analytics_send" WriteInline)
+no_dump=$(sed -n 1p <<<"$send"); with_dump=$(sed -n 2p <<<"$send")
+echo "send one event: $(ratio "$no_dump" 0.000001) us, with the dump $(ratio "$with_dump" 0.000001) us; written on the main thread $(ratio "$inline" 0.000001) us (send/inline $(ratio "$no_dump" "$inline"))"

@@ -4,6 +4,8 @@
 #include "engine/web/WebAddress.h"
 #include "game/core/Development.h"
 #include "game/core/DoOnMainThread.h"
+#include "game/services/AnalyticService.h"
+#include "platform/analytics/CloudAnalytics.h"
 #include "platform/cloud/CloudMessaging.h"
 #include "platform/cloud/CloudRemoteConfig.h"
 
@@ -81,7 +83,22 @@ void CloudServicesManager::OnDependencyChecked(DependencyStatus status)
 
 void CloudServicesManager::InitAnalytic()
 {
-    // The analytics half starts its collection here.
+    if (!enableAnalytic) return;
+    CloudAnalytics::SetAnalyticsCollectionEnabled(true);
+    isAnalyticInitSuccess = true;
+    Development::Log("CloudAnalytics initialised: collection is on");
+}
+
+void CloudServicesManager::LogEvent(std::string_view eventName)
+{
+    if (!isAnalyticInitSuccess) return;
+    AnalyticService::Instance()->LogEvent(eventName, nullptr, ANALYTIC_MODULE::CLOUD);
+}
+
+void CloudServicesManager::LogEvent(std::string_view eventName, const AnalyticParams& para)
+{
+    if (!isAnalyticInitSuccess) return;
+    AnalyticService::Instance()->LogEvent(eventName, &para, ANALYTIC_MODULE::CLOUD);
 }
 
 // [SECTION] Fetch

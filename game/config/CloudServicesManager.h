@@ -1,11 +1,12 @@
-// CloudServicesManager — the game's side of the cloud services: the dependency check, the remote-configuration
-// fetch and its activation, and the push-messaging registration. The SDK's completions arrive on its threads;
+// CloudServicesManager — the game's side of the cloud services: the dependency check, the analytics collection,
+// the remote-configuration fetch and its activation, and the push-messaging registration. The SDK's completions arrive on its threads;
 // everything they lead to runs on the main thread through DoOnMainThread, in queue order.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include "engine/Notification.h"
+#include "platform/analytics/AnalyticValue.h"
 #include "game/core/Singleton.h"
 #include "platform/cloud/CloudApp.h"
 
@@ -33,6 +34,11 @@ public:
     std::string GetStringValueRemoteConfig(std::string_view name) const;
     bool GetBoolValueRemoteConfig(std::string_view name) const;
     void DisplayAllKeys() const;
+
+    // Cloud analytics: dropped until the dependency check has switched collection on.
+    bool IsAnalyticInitSuccess() const { return isAnalyticInitSuccess; }
+    void LogEvent(std::string_view eventName);
+    void LogEvent(std::string_view eventName, const AnalyticParams& para);
 
     void OnMessageReceived(const CloudMessage& message);
     void OnTokenReceived(const std::string& token);

@@ -41,7 +41,12 @@ void Init::Awake()
 
 void Init::Start()
 {
-    // The analytics report the screen "Init" and the first-launch step for the headphone notice here.
+    // The start-up view is the first screen the analytics hear of, and the funnel's headphone step.
+    if (GameMgr::HasInstance() || SceneManager::FindObjectOfType<GameMgr>()) {
+        ISessionTracking& tracking = GameMgr::Instance()->GetTracking();
+        tracking.AddScreen("Init");
+        tracking.Track1st("headphone");
+    }
 }
 
 void Init::Update()

@@ -1,5 +1,5 @@
-// ScreenReport — where a view reports its screen name when shown. The analytics' screen counter is a later
-// service; until it exists the name goes to the log.
+// ScreenReport — where a view that does not hold the session controller reports its screen name when shown: the
+// log, and the analytics' screen property through the session's tracking.
 #pragma once
 #include <string_view>
 

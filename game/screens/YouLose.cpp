@@ -139,6 +139,7 @@ void YouLose::OnEnable()
         mTimerContinue.SetDuration(COUNTDOWN_TIME);
         if (ProgressCountdown) ProgressCountdown->SetValue(ProgressCountdown->MaxValue);
         if (mSongInfo) Log::Info("YouLose: continue offered for ", mSongInfo->ID, " at you_lose");
+        game->GetTracking().TrackingContinueImpression(mSongInfo, "you_lose");
     }
 }
 

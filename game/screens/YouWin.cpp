@@ -265,6 +265,7 @@ void YouWin::SetInfo(std::string_view title, int score, int star, int diamond, c
         if (play) play->AddClickListener([this, song] { Play(song); });
     if (SuggestSong->m_Cell) SuggestSong->m_Cell->AddClickListener([this, song] { PlayFree(song); });
     Log::Info("YouWin: suggesting ", song->ID, " at result");
+    GameMgr::Instance()->GetTracking().TrackingSongSuggestShow(song, "result");
 }
 
 void YouWin::SetDiamondTarget(int diamond)
@@ -281,6 +282,7 @@ void YouWin::Play(const SongInfoPtr& songInfo)
     if (!songInfo) return;
     Log::Info("YouWin: suggested song ", songInfo->ID, " chosen at result");
     GameMgr* game = GameMgr::Instance();
+    if (!songInfo->Locked) game->GetTracking().TrackingSongSuggestClick(songInfo, "result");
     game->SetSongIndexByInfo(*songInfo);
     if (SuggestSong) {
         SuggestSong->SetTag("hidden");

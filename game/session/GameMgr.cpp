@@ -710,7 +710,9 @@ void GameMgr::UnlockSongByDiamond(const SongInfo& songInfo, std::string_view loc
 {
     if (!SongMgr) return;
     const int index = ::ProfileMgr::FindSongIndex(*SongMgr->GetSongs(), songInfo.ID);
-    if (index >= 0) mViews->MainMenuUnLockSong(index, location);
+    if (index < 0) return;
+    mViews->MainMenuUnLockSong(index, location);
+    mTracking->AddSongBuy();
 }
 
 void GameMgr::ShowRewardVideoForUnlock(const SongInfoPtr& songInfo, std::string_view location)

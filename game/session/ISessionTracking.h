@@ -1,5 +1,5 @@
 // ISessionTracking — the analytics a run reports: the song events, button clicks and back-key presses, the play
-// time and the first-session funnel. The analytics implement it; until they exist nothing is reported.
+// time and the first-session funnel. TrackingMgr implements it; the defaults report nothing (tests, tools).
 #pragma once
 #include <string_view>
 #include "game/data/SongInfo.h"
@@ -22,4 +22,10 @@ public:
     virtual void AddPlayTimePass(float /*seconds*/) {}
     virtual void Track1st(std::string_view /*step*/) {}                       // e.g. "loading_reload"
     virtual void AddScreen(std::string_view /*screen*/) {}                    // a view was shown, e.g. "Ingame"
+    // The result screen's suggested song shown, and played from there; the continue offer shown.
+    virtual void TrackingSongSuggestShow(const SongInfoPtr& /*song*/, std::string_view /*screen*/) {}
+    virtual void TrackingSongSuggestClick(const SongInfoPtr& /*song*/, std::string_view /*screen*/) {}
+    virtual void TrackingContinueImpression(const SongInfoPtr& /*song*/, std::string_view /*screen*/) {}
+    virtual void TrackingSongImpression(const SongInfo& /*song*/) {}          // a song's row stayed on screen
+    virtual void AddSongBuy() {}                                               // a locked song was paid for
 };

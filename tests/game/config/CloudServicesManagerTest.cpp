@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include "common/EngineFixture.h"
 #include "game/core/DoOnMainThread.h"
+#include "platform/analytics/CloudAnalytics.h"
 #include "platform/cloud/CloudMessaging.h"
 #include "platform/cloud/CloudRemoteConfig.h"
 #include "platform/cloud/CloudSettings.h"
@@ -33,6 +34,7 @@ protected:
         CloudMessaging::Reset();
         CloudRemoteConfig::Reset();
         CloudSettings::ClearOverrides();
+        CloudAnalytics::SetAnalyticsCollectionEnabled(false);
         CloudServicesManager::onCheckDependencyFinish.Clear();
         CloudServicesManager::onRemoteConfigFetchComplete.Clear();
         Log::RemoveSink(mSink);
@@ -81,6 +83,8 @@ TEST_F(CloudServicesManagerTest, StartsItsModulesAndRaisesBothNotificationsOnThe
     EXPECT_EQ(CloudMessaging::SubscribedTopics(), (std::vector<std::string>{"TestTopic"}));
     EXPECT_TRUE(CloudMessaging::IsTokenRegistrationOnInitEnabled());
     EXPECT_TRUE(CloudRemoteConfig::IsDeveloperMode());
+    EXPECT_TRUE(mCloud->IsAnalyticInitSuccess());
+    EXPECT_TRUE(CloudAnalytics::IsCollectionEnabled());
     const std::vector<std::string> lines = Lines();
     for (const char* expected : {"RemoteConfig Fetching data...", "RemoteConfig configured and ready!",
                                  "RemoteConfig Fetch encountered an error."}) {
@@ -101,8 +105,20 @@ TEST_F(CloudServicesManagerTest, UnavailableDependenciesStartNothing)
     CloudApp::SetCheckResult(DependencyStatus::Available);
     EXPECT_EQ(raised, 0);
     EXPECT_TRUE(CloudMessaging::SubscribedTopics().empty());
+    EXPECT_FALSE(mCloud->IsAnalyticInitSuccess());               // cloud events are dropped for the run
     const std::vector<std::string> lines = Lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Could not resolve all cloud dependencies: UnavailableUpdating"), lines.end());
+}
+
+TEST_F(CloudServicesManagerTest, AnalyticsSwitchedOffInTheSceneStayOffWhenTheSdkIsReady)
+{
+    CloudSettings::Override(std::string(), 1.0);
+    mCloud->enableAnalytic = false;
+    mCloud->Init();
+    ASSERT_TRUE(RunUntil([&] { return mCloud->dependencyStatus == DependencyStatus::Available; }));
+    EXPECT_FALSE(mCloud->IsAnalyticInitSuccess());
+    EXPECT_FALSE(CloudAnalytics::IsCollectionEnabled());
+    EXPECT_FALSE(CloudMessaging::SubscribedTopics().empty());   // the other modules start as usual
 }
 
 TEST_F(CloudServicesManagerTest, LogsPushMessagesButNeverTheToken)

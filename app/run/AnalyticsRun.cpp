@@ -1,6 +1,5 @@
 #include "app/run/AnalyticsRun.h"
 
-
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"

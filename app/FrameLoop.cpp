@@ -239,6 +239,7 @@ void FrameLoop::DrawScene()
     const std::optional<size_t> cover =
         mUiList.LastFullCover({static_cast<float>(vp.width), static_cast<float>(vp.height)});
     mUiFirst = cover.value_or(0);
+    mUiCovered = cover.has_value();
     if (cover) mRenderer.Clear(mWindow.DrawableSize());
     else mRenderer.Draw(mFrame, vp, mWindow.DrawableSize());
 }
@@ -247,7 +248,7 @@ void FrameLoop::DrawOverlay()
 {
     const PixelRect& vp = mWindow.GameViewport();
     const float scale = mWindow.CanvasScale();
-    mUi.Draw(mUiList, {vp.x, vp.y}, {vp.width, vp.height}, mUiFirst);
+    mUi.Draw(mUiList, {vp.x, vp.y}, {vp.width, vp.height}, mUiFirst, mUiCovered);
     // The settings store's notice stays over the screens.
     glViewport(vp.x, vp.y, vp.width, vp.height);
     mCanvas.Begin({static_cast<float>(vp.width), static_cast<float>(vp.height)}, scale);

@@ -75,6 +75,7 @@ private:
     SceneView mSceneView;
     UiRenderer mUi;                         // the screens' canvases, over the world
     UiDrawList mUiList;
+    bool mUiCovered = false;                // the command at mUiFirst covers the window, opaque
     size_t mUiFirst = 0;                    // the UI list's first command drawn (the last full cover)
     NoticeBanner mNotices;                  // the settings store's word to the player
     ErrorScreen mErrorScreen;

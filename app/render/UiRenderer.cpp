@@ -166,7 +166,7 @@ float UiRenderer::Ascent(int, int pixelSize)
 
 // [SECTION] Drawing
 
-void UiRenderer::Draw(const UiDrawList& list, glm::ivec2 origin, glm::ivec2 size, size_t first)
+void UiRenderer::Draw(const UiDrawList& list, glm::ivec2 origin, glm::ivec2 size, size_t first, bool firstCovers)
 {
     mOrigin = origin;
     mSize = glm::max(size, glm::ivec2(1));
@@ -185,6 +185,14 @@ void UiRenderer::Draw(const UiDrawList& list, glm::ivec2 origin, glm::ivec2 size
     mProgram.Set("uTexture", 0);
 
     const std::vector<UiDrawCommand>& commands = list.Commands();
+    if (firstCovers && first < commands.size()) {
+        // A software rasteriser reads back every blended pixel: the full-screen cover needs none of that.
+        glDisable(GL_BLEND);
+        Shape(commands[first], KIND_SHAPE, 1.0f);
+        Flush();
+        glEnable(GL_BLEND);
+        ++first;
+    }
     for (size_t i = first; i < commands.size(); ++i) {
         const UiDrawCommand& c = commands[i];
         switch (c.type) {

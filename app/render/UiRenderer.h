@@ -29,8 +29,9 @@ public:
     void SetSprite(int id, int width, int height, const uint8_t* rgba, glm::vec4 border = glm::vec4(0.0f));
 
     // Draws into the viewport at `origin` (pixels from the drawable's bottom left) of `size` pixels.
-    // Commands before `first` are skipped (hidden under a full-screen cover).
-    void Draw(const UiDrawList& list, glm::ivec2 origin, glm::ivec2 size, size_t first = 0);
+    // Commands before `first` are skipped (hidden under a full-screen cover). With `firstCovers`, the command at
+    // `first` is that opaque cover: drawn without blending, as nothing beneath it shows.
+    void Draw(const UiDrawList& list, glm::ivec2 origin, glm::ivec2 size, size_t first = 0, bool firstCovers = false);
 
     float Width(int font, std::string_view text, int pixelSize) override;
     float Ascent(int font, int pixelSize) override;

@@ -12,9 +12,9 @@ cpus=${4:-}
 load=${5:-none}
 mkdir -p "$out"
 data=$(mktemp -d)
-stress=""
+source "$(dirname "$0")/../busy_cores.sh"
 cleanup() {
-    if [ -n "$stress" ]; then kill "$stress" 2>/dev/null || true; wait "$stress" 2>/dev/null || true; fi
+    stop_busy_cores
     rm -rf "$data"
 }
 trap cleanup EXIT
@@ -24,20 +24,7 @@ if [ -n "$cpus" ]; then
     pin=(taskset -c "$cpus")
     where="cores $cpus"
 fi
-busy="no added load"
-if [ "$load" = busy ] && [ -n "$cpus" ]; then
-    # Every core this process may use but the game's.
-    others=$(/usr/bin/python3 -c 'import os, sys
-mine = set(int(c) for part in sys.argv[1].split(",") for c in (range(int(part.split("-")[0]), int(part.split("-")[-1]) + 1)))
-print(",".join(str(c) for c in sorted(os.sched_getaffinity(0) - mine)))' "$cpus")
-    if [ -n "$others" ]; then
-        count=$(( $(tr -cd , <<<"$others" | wc -c) + 1 ))
-        stress-ng --cpu "$count" --taskset "$others" --timeout 600s --quiet &
-        stress=$!
-        busy="stress-ng --cpu $count on cores $others"
-        sleep 1
-    fi
-fi
+if [ "$load" = busy ]; then busy_cores "$cpus"; fi
 echo "bench_app_frame: $song, 540x960, offscreen, $where, $busy, load $(cut -d' ' -f1-3 /proc/loadavg)"
 "${pin[@]}" "$game" --demo --bot perfect --song "$song" --size 540x960 --data-dir "$data" \
         --frame-times "$out/app_frame_times.csv" 2> >(grep -E '^frames ' >&2)

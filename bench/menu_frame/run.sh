@@ -3,16 +3,19 @@
 # of frames while the last song's preview plays, each frame timed (logic, then render including the rasterising)
 # and summarised by the game on stderr; this script adds p50/p95/p99 from the CSV. A first run gets past the first
 # launch (which goes straight into a song) so the measured run starts on the menu, as a returning player's does.
-# Usage: run.sh TUMBLEROO OUT_DIR [CPUS]   (CPUS: a taskset list such as 0,1, as on a two-core phone)
+# Usage: run.sh TUMBLEROO OUT_DIR [CPUS] [LOAD]   (CPUS: a taskset list such as 0,1, as on a two-core phone; LOAD
+# "busy": every other core kept busy by stress-ng meanwhile, as a phone's other apps would)
 set -euo pipefail
 game=$1
 out=${2:-.}
 cpus=${3:-}
+load=${4:-none}
 here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
+source "$here/../busy_cores.sh"
+trap 'stop_busy_cores; rm -rf "$data"' EXIT
 pin=()
 where="$(nproc) cores"
 if [ -n "$cpus" ]; then
@@ -22,7 +25,8 @@ fi
 cd "$out"
 "$game" --ui-script "$here/first_launch.json" --offscreen --size 540x960 --data-dir "$data" >/dev/null 2>&1 ||
     { echo "bench_menu_frame: the first launch did not reach the menu" >&2; exit 1; }
-echo "bench_menu_frame: main menu, list scrolling, preview playing, 540x960, offscreen, $where," \
+if [ "$load" = busy ]; then busy_cores "$cpus"; fi
+echo "bench_menu_frame: main menu, list scrolling, preview playing, 540x960, offscreen, $where, $busy," \
      "load $(cut -d' ' -f1-3 /proc/loadavg)"
 "${pin[@]}" "$game" --ui-script "$here/scroll.json" --offscreen --size 540x960 --data-dir "$data" \
         --frame-times "$out/menu_frame_times.csv" 2> >(grep -E '^(frames |tumbleroo:)' >&2) >/dev/null

@@ -62,15 +62,7 @@ void BuildPermissionPanel(FileBrowserControl& browser, Transform& root)
     RectTransform* holder = Canvas::CreateNode("PermissionPopup", root);
     holder->Stretch();
     RectTransform* panel = PopupPanel(holder->GetTransform(), {880, 1000}, "YOUR MUSIC");
-    RectTransform* sign = Node(panel->GetTransform(), "Sign", {0.5f, 1.0f}, {200, 200}, {0, -250});
-    Image* disc = sign->GetGameObject().AddComponent<Image>();
-    disc->Shape = Image::SHAPE::CIRCLE;
-    disc->SetColor(Hex(0x8C6BFF));
-    disc->HasGradient = true;
-    disc->GradientBottom = SKY_TOP;
-    disc->DropShadow = {SHADOW, {0, -8}, 16, 0};
-    disc->RaycastTarget = false;
-    Icon(sign->GetTransform(), ICON_FOLDER, {0.5f, 0.5f}, {110, 110}, {0, 0}, Color::White());
+    SignDisc(panel->GetTransform(), ICON_FOLDER, 200, 110, {0, -250}, Hex(0x8C6BFF), SKY_TOP);
     RectTransform* body = Node(panel->GetTransform(), "Body", {0.5f, 0.5f}, {720, 260}, {0, -40});
     Text* text = Label(body->GetTransform(), "Let Tumbleroo look in your music folders, and every song you own becomes a run.",
                        46, INK);

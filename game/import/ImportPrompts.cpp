@@ -39,15 +39,7 @@ ImportPrompt* BuildPrompt(Transform& canvasRoot, const Look& look)
     auto* prompt = object.AddComponent<ImportPrompt>();
 
     RectTransform* panel = PopupPanel(view->GetTransform(), {880, 960}, look.title);
-    RectTransform* sign = Node(panel->GetTransform(), "Sign", {0.5f, 1.0f}, {190, 190}, {0, -240});
-    Image* disc = sign->GetGameObject().AddComponent<Image>();
-    disc->Shape = Image::SHAPE::CIRCLE;
-    disc->SetColor(look.discTop);
-    disc->HasGradient = true;
-    disc->GradientBottom = look.discBottom;
-    disc->DropShadow = {SHADOW, {0, -8}, 16, 0};
-    disc->RaycastTarget = false;
-    Icon(sign->GetTransform(), look.icon, {0.5f, 0.5f}, {100, 100}, {0, 0}, Color::White());
+    SignDisc(panel->GetTransform(), look.icon, 190, 100, {0, -240}, look.discTop, look.discBottom);
     RectTransform* body = Node(panel->GetTransform(), "Body", {0.5f, 0.5f}, {720, 240}, {0, -40});
     prompt->Message = Label(body->GetTransform(), look.message, 46, INK);
     prompt->Message->Wrap = true;

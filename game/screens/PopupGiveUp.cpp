@@ -18,15 +18,7 @@ void PopupGiveUp::Register(PopupDatabase& popups)
     popups.Register(std::string(NAME), [database](Popup& popup, RectTransform& content) {
         RectTransform* panel = PopupPanel(content.GetTransform(), {860, 780}, "PAUSED");
         // A pause sign on a violet disc.
-        RectTransform* sign = Node(panel->GetTransform(), "Sign", {0.5f, 1.0f}, {160, 160}, {0, -200});
-        Image* disc = sign->GetGameObject().AddComponent<Image>();
-        disc->Shape = Image::SHAPE::CIRCLE;
-        disc->SetColor(Hex(0x8C6BFF));
-        disc->HasGradient = true;
-        disc->GradientBottom = SKY_TOP;
-        disc->DropShadow = {SHADOW, {0, -8}, 16, 0};
-        disc->RaycastTarget = false;
-        Icon(sign->GetTransform(), ICON_PAUSE, {0.5f, 0.5f}, {78, 78}, {0, 0}, Color::White());
+        SignDisc(panel->GetTransform(), ICON_PAUSE, 160, 78, {0, -200}, Hex(0x8C6BFF), SKY_TOP);
         RectTransform* body = Node(panel->GetTransform(), "Body", {0.5f, 0.5f}, {700, 200}, {0, -20});
         Text* text = Label(body->GetTransform(), "Give up this run? The diamonds you caught stay yours.", 46, INK);
         text->Wrap = true;

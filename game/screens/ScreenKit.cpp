@@ -172,6 +172,21 @@ Toggle* Switch(Transform& parent, const char* name, glm::vec2 anchor, glm::vec2 
     return toggle;
 }
 
+RectTransform* SignDisc(Transform& parent, int icon, float diameter, float iconSize, glm::vec2 position,
+                        const Color& top, const Color& bottom)
+{
+    RectTransform* sign = Node(parent, "Sign", {0.5f, 1.0f}, {diameter, diameter}, position);
+    Image* disc = sign->GetGameObject().AddComponent<Image>();
+    disc->Shape = Image::SHAPE::CIRCLE;
+    disc->SetColor(top);
+    disc->HasGradient = true;
+    disc->GradientBottom = bottom;
+    disc->DropShadow = {SHADOW, {0, -8}, 16, 0};
+    disc->RaycastTarget = false;
+    Icon(sign->GetTransform(), icon, {0.5f, 0.5f}, {iconSize, iconSize}, {0, 0}, Color::White());
+    return sign;
+}
+
 RectTransform* PopupPanel(Transform& parent, glm::vec2 size, const std::string& title)
 {
     RectTransform* panel = Node(parent, "Panel", {0.5f, 0.5f}, size, {0, 40});

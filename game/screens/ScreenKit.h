@@ -59,6 +59,10 @@ Button* CloseButton(Transform& parent, glm::vec2 anchor, glm::vec2 position);
 Slider* SliderBar(Transform& parent, const char* name, glm::vec2 anchor, glm::vec2 size, glm::vec2 position);
 // An on/off switch: green with its knob on the right when on, a soft lilac with the knob on the left when off.
 Toggle* Switch(Transform& parent, const char* name, glm::vec2 anchor, glm::vec2 position);
+// A popup's sign: a disc with a top-to-bottom gradient and a soft shadow, a white icon on it, anchored at the
+// top centre of `parent`; answers the sign's node.
+RectTransform* SignDisc(Transform& parent, int icon, float diameter, float iconSize, glm::vec2 position,
+                        const Color& top, const Color& bottom);
 // A popup's white panel with a gold ribbon holding `title`; answers the panel (children go on it).
 RectTransform* PopupPanel(Transform& parent, glm::vec2 size, const std::string& title);
 

@@ -12,9 +12,10 @@ cpus=${4:-}
 load=${5:-none}
 mkdir -p "$out"
 data=$(mktemp -d)
-source "$(dirname "$0")/../busy_cores.sh"
+stress=""
+busy="no added load"
 cleanup() {
-    stop_busy_cores
+    if [ -n "$stress" ]; then kill "$stress" 2>/dev/null || true; fi
     rm -rf "$data"
 }
 trap cleanup EXIT
@@ -24,7 +25,9 @@ if [ -n "$cpus" ]; then
     pin=(taskset -c "$cpus")
     where="cores $cpus"
 fi
-if [ "$load" = busy ]; then busy_cores "$cpus"; fi
+if [ "$load" = busy ] && [ -n "$cpus" ]; then
+    read -r stress busy < <("$(dirname "$0")/../busy_cores.sh" "$cpus") || true
+fi
 echo "bench_app_frame: $song, 540x960, offscreen, $where, $busy, load $(cut -d' ' -f1-3 /proc/loadavg)"
 "${pin[@]}" "$game" --demo --bot perfect --song "$song" --size 540x960 --data-dir "$data" \
         --frame-times "$out/app_frame_times.csv" 2> >(grep -E '^frames ' >&2)

@@ -14,8 +14,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 data=$(mktemp -d)
-source "$here/../busy_cores.sh"
-trap 'stop_busy_cores; rm -rf "$data"' EXIT
+stress=""
+busy="no added load"
+trap 'if [ -n "$stress" ]; then kill "$stress" 2>/dev/null || true; fi; rm -rf "$data"' EXIT
 pin=()
 where="$(nproc) cores"
 if [ -n "$cpus" ]; then
@@ -25,7 +26,9 @@ fi
 cd "$out"
 "$game" --ui-script "$here/first_launch.json" --offscreen --size 540x960 --data-dir "$data" >/dev/null 2>&1 ||
     { echo "bench_menu_frame: the first launch did not reach the menu" >&2; exit 1; }
-if [ "$load" = busy ]; then busy_cores "$cpus"; fi
+if [ "$load" = busy ] && [ -n "$cpus" ]; then
+    read -r stress busy < <("$here/../busy_cores.sh" "$cpus") || true
+fi
 echo "bench_menu_frame: main menu, list scrolling, preview playing, 540x960, offscreen, $where, $busy," \
      "load $(cut -d' ' -f1-3 /proc/loadavg)"
 "${pin[@]}" "$game" --ui-script "$here/scroll.json" --offscreen --size 540x960 --data-dir "$data" \

@@ -7,7 +7,7 @@
 namespace {
 
 constexpr int MAX_QUADS = 16384;          // per batch: the index buffer is made once for this many
-constexpr float KIND_SHAPE = 0.0f, KIND_SHADOW = 1.0f, KIND_IMAGE = 2.0f, KIND_GLYPH = 3.0f;
+constexpr float KIND_SHAPE = 0.0f, KIND_SHADOW = 1.0f, KIND_IMAGE = 2.0f, KIND_GLYPH = 3.0f, KIND_GLYPH_OUTLINE = 4.0f;
 
 const char* UI_VS = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
@@ -49,6 +49,12 @@ flat in vec4 vOutline;
 flat in vec4 vFill;
 in vec2 vUv;
 uniform sampler2D uTexture;
+const int OUTLINE_TAPS = 12;
+// Round a circle: worked out once, not per pixel.
+const vec2 OUTLINE_DIRECTIONS[OUTLINE_TAPS] = vec2[OUTLINE_TAPS](
+    vec2(1.000000, 0.000000), vec2(0.866025, 0.500000), vec2(0.500000, 0.866025), vec2(0.000000, 1.000000),
+    vec2(-0.500000, 0.866025), vec2(-0.866025, 0.500000), vec2(-1.000000, 0.000000), vec2(-0.866025, -0.500000),
+    vec2(-0.500000, -0.866025), vec2(0.000000, -1.000000), vec2(0.500000, -0.866025), vec2(0.866025, -0.500000));
 out vec4 oColor;
 float RoundBox(vec2 p, vec2 b, float r) {
     vec2 q = abs(p) - b + r;
@@ -57,7 +63,16 @@ float RoundBox(vec2 p, vec2 b, float r) {
 void main() {
     float kind = vParams.w;
     vec4 c;
-    if (kind > 2.5) {
+    if (kind > 3.5) {
+        // A glyph's outline in one pass: its coverage dilated by the outline's radius (vParams.xy, in atlas
+        // coordinates), sampled round a circle within the glyph's own atlas cell (vOutline).
+        float a = texture(uTexture, clamp(vUv, vOutline.xy, vOutline.zw)).r;
+        for (int i = 0; i < OUTLINE_TAPS; ++i) {
+            vec2 at = clamp(vUv + OUTLINE_DIRECTIONS[i] * vParams.xy, vOutline.xy, vOutline.zw);
+            a = max(a, texture(uTexture, at).r);
+        }
+        c = vec4(vColor.rgb, vColor.a * a);
+    } else if (kind > 2.5) {
         c = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r);
     } else if (kind > 1.5) {
         c = texture(uTexture, vUv) * vColor;
@@ -323,11 +338,20 @@ void UiRenderer::TextRun(const UiDrawCommand& c, std::string_view text)
     };
     if (c.shadowColor.a > 0.0f) emit(upright ? glm::round(c.shadowOffset) : c.shadowOffset, c.shadowColor);
     if (c.outlineWidth > 0.0f) {
-        // Copies around the glyphs make the outline: enough of them that a thick one has no gaps.
-        const int taps = c.outlineWidth > 2.5f ? 16 : 8;
-        for (int i = 0; i < taps; ++i) {
-            const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(taps);
-            emit(glm::vec2(std::cos(a), std::sin(a)) * c.outlineWidth, c.outlineColor);
+        // One quad a glyph, grown by the outline: its shader dilates the glyph's coverage (a software rasteriser
+        // would otherwise blend a dozen overlapping copies of every glyph).
+        const float reach = c.outlineWidth / std::max(c.zoom, 1e-3f);          // in the atlas's pixels
+        for (const Font::Quad& g : mGlyphs) {
+            const glm::vec2 pixels = g.max - g.min;
+            if (pixels.x <= 0.0f || pixels.y <= 0.0f) continue;
+            const glm::vec2 uvPerPixel = (g.uvMax - g.uvMin) / pixels;
+            UiDrawCommand outline = run;
+            outline.radius = std::fabs(uvPerPixel.x) * reach;
+            outline.softness = std::fabs(uvPerPixel.y) * reach;
+            outline.outlineColor = Color(std::min(g.uvMin.x, g.uvMax.x), std::min(g.uvMin.y, g.uvMax.y),
+                                         std::max(g.uvMin.x, g.uvMax.x), std::max(g.uvMin.y, g.uvMax.y));
+            Quad(outline, (g.min - reach) * c.zoom, (g.max + reach) * c.zoom, g.uvMin - uvPerPixel * reach,
+                 g.uvMax + uvPerPixel * reach, KIND_GLYPH_OUTLINE, c.outlineColor, {0.0f, 0.0f});
         }
     }
     emit({0.0f, 0.0f}, c.color);

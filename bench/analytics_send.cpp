@@ -4,11 +4,10 @@
 // the dump's cost is its formatting). The peer is the same event written to its three files right there on the
 // main thread, which is what the worker takes off it. Goal: ≤ 5 µs per event on the main thread.
 #include <fcntl.h>
-#include <filesystem>
-#include <random>
 #include <unistd.h>
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
+#include "common/TempDir.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "game/config/CloudServicesManager.h"
@@ -17,14 +16,6 @@
 #include "platform/analytics/CloudAnalytics.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-struct Folder {
-    fs::path path = fs::temp_directory_path() / ("tumbleroo-bench-" + std::to_string(std::random_device()()));
-    Folder() { fs::create_directories(path); }
-    ~Folder() { fs::remove_all(path); }
-};
 
 AnalyticParams SongResult(int i)
 {
@@ -39,9 +30,9 @@ void LogEvent(benchmark::State& state)
 {
     const bool dump = state.range(0) != 0;
     Log::SetStderr(false);
-    Folder folder;
+    TempDir folder;
     AnalyticsPipeOptions options;
-    options.folder = folder.path.string();
+    options.folder = folder.Path();
     AnalyticsPipe::Shared().Start(options);
     SceneManager::LoadScene("Bench");
     CloudAnalytics::SetAnalyticsCollectionEnabled(true);
@@ -69,11 +60,11 @@ BENCHMARK(LogEvent)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // The peer: format and write the three lines on the calling thread.
 void WriteInline(benchmark::State& state)
 {
-    Folder folder;
+    TempDir folder;
     int files[3];
     const char* names[3] = {"engine", "social", "cloud"};
     for (int f = 0; f < 3; ++f)
-        files[f] = ::open((folder.path / (std::string(names[f]) + ".jsonl")).c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        files[f] = ::open(folder.File(std::string(names[f]) + ".jsonl").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     int i = 0;
     for (auto _ : state) {
         const AnalyticParams params = SongResult(i++);

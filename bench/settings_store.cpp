@@ -2,30 +2,21 @@
 // free database, where it is a synced WAL commit, beside one another process holds locked, where it must stay in
 // memory and return at once instead of waiting for the lock. Goal: the locked save well under a millisecond, and
 // no slower than the free one; the per-frame flush with nothing waiting costs next to nothing.
-#include <filesystem>
-#include <random>
 #include <string>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include "common/TempDir.h"
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct Folder {
-    fs::path path = fs::temp_directory_path() / ("tumbleroo-bench-" + std::to_string(std::random_device()()));
-    Folder() { fs::create_directories(path); }
-    ~Folder() { fs::remove_all(path); }
-};
-
 void Save(benchmark::State& state)
 {
     const bool locked = state.range(0) != 0;
     Log::SetStderr(false);
-    Folder folder;
-    const std::string path = (folder.path / "settings.db").string();
+    TempDir folder;
+    const std::string path = folder.File("settings.db");
     SettingsStore store;
     store.Open(path);
     const std::string profile(20 * 1024, 'p');
@@ -48,8 +39,8 @@ BENCHMARK(Save)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void FlushWithNothingWaiting(benchmark::State& state)
 {
-    Folder folder;
-    SettingsStore::UseFile((folder.path / "settings.db").string());
+    TempDir folder;
+    SettingsStore::UseFile(folder.File("settings.db"));
     SettingsStore::Default().SetInt("count", 1);
     for (auto _ : state) SettingsStore::FlushDefault();
     SettingsStore::CloseDefault();

@@ -201,7 +201,7 @@ int RunnerBot::ChooseDangerousLane(int currentLane)
     const int count = GatherContacts();
     for (int i = 0; i < count; ++i) {
         const Contact& c = mContacts[static_cast<size_t>(i)];
-        if (!c.deadly || c.end < 0.0f) continue;
+        if (!c.deadly) continue;
         if (!c.jump) return c.lane;
         return c.lane == currentLane ? (currentLane == 0 ? 1 : 0) : currentLane;
     }

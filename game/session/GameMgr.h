@@ -100,6 +100,26 @@ public:
     // A locked song offered for a rewarded video: a watched video unlocks and starts it, nothing else does.
     void ShowRewardVideoForUnlock(const SongInfoPtr& songInfo, std::string_view location);
 
+    // [SECTION] Rewards and ads (GameMgrRewards.cpp)
+    // Rewarded-video requests: each remembers what the video is for, then asks for it (or, in a test build,
+    // grants it at once).
+    void ShowRewardVideoForContinue();
+    void ShowRewardVideoForUnlockBall(std::string_view id);
+    void ShowRewardVideoForDiamond();
+    void ShowRewardVideoForMultiplyDiamond();
+    void ShowRewardVideoForImportSong();
+    void ShowRewardVideoForKeys();
+    bool IsBallAvailableForUnlock() const;
+    int GetLockedBall() const;
+    // The progress gift after a won run: open it for a video, use the won ball, or go on to the result.
+    void OpenReward();
+    void UseReward();
+    void NextReward();
+    // Unlocks ball `id` in the profile and marks it in the shop (also the lucky event's prize).
+    void UnlockBallById(std::string_view id);
+    // The rating check: shows the popup "Rate" at 2, 4, 6, 8 and 10 completed songs until the player has rated.
+    void ShowRateForUs();
+
     // [SECTION] Run objects (subscribed in Start)
     void OnBeat(Obstacle& obstacle);
     void OnPass(Obstacle& obstacle);

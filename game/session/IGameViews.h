@@ -58,6 +58,14 @@ public:
     virtual bool IsShopActive() const { return false; }
     virtual bool IsMainMenuActive() const { return false; }
 
+    // Shop, progress gift, result counter and lucky event, as the rewards reach them.
+    virtual void ShopSync() {}                                  // re-derives the cells from catalogue and profile
+    virtual void ShopUnlockBall(std::string_view /*id*/) {}     // marks a won ball unlocked and selected
+    virtual void RewardOpenReward(std::string_view /*ballId*/) {}   // the gift view shows the won ball
+    virtual void YouWinSetDiamondTarget(int /*target*/) {}      // the result's diamond counter counts up to it
+    virtual void LuckyEventAddKeys() {}                         // three more keys
+    virtual void MainMenuSetImportSongFree(bool /*isFree*/) {}
+
     // Popups by name ("Tutorial", "Challenge", "NewBall"…).
     virtual void ShowPopup(std::string_view /*name*/) {}
     virtual bool IsAnyPopupVisible() const { return false; }

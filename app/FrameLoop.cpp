@@ -25,6 +25,7 @@
 #include "game/core/DoOnMainThread.h"
 #include "game/data/PlayerSettings.h"
 #include "platform/Browser.h"
+#include "platform/native/NativeBridge.h"
 #include "platform/notifications/DesktopNotifier.h"
 #include "platform/notifications/NotificationCenter.h"
 #include "platform/share/NativeShare.h"
@@ -192,6 +193,7 @@ void FrameLoop::RunServices()
 {
     AdvanceAudio();                         // the null device hears exactly the frame's time
     DoOnMainThread::RunQueued();            // worker results land before anyone reads them
+    NativeBridge::Poll();                   // the native plugins' messages, on the main thread
     Web::Poll();
     NotificationCenter::Poll();             // a reminder due while the game runs
 }

@@ -5,7 +5,7 @@
 //                       own object; the recorded one survives scene loads.
 //   SingletonMono<T>    a scene component. Instance() answers the recorded object, else an existing one, else a
 //                       new object named "[@Class]"; instance() answers none while the game is not running.
-//                       No duplicate check.
+//                       No duplicate check. SingletonCpro<T> is the same form, named so in the cross-promotion.
 //   LazySingleton<T>    not a component: made with its default constructor on first access.
 //   RecordedInstance<T> a scene component recording itself when created (the first wins, a later one destroys
 //                       itself); Instance() logs an error and answers none when nothing is recorded. A class
@@ -84,6 +84,9 @@ public:
 private:
     static inline T* sInstance = nullptr;
 };
+
+template <typename T>
+using SingletonCpro = SingletonMono<T>;
 
 template <typename T>
 class LazySingleton {

@@ -8,6 +8,7 @@
 #include "game/core/DoOnMainThread.h"
 #include "game/data/TextResource.h"
 #include "game/services/IStartupServices.h"
+#include "game/services/InHouseCrossPromotionHelper.h"
 
 namespace {
 IStartupServices sNoServices;     // each start a log line, until the real services connect
@@ -82,6 +83,12 @@ void GameInitialManager::InitialService()
     Development::SetActiveLog(settings.enable_log_analytics);
     mServices->InitializeAds(settings.mediation_android_key);
     mServices->InitAttribution(settings.attribution_dev_key);
+    if (settings.enable_cross_promotion) {
+        InHouseCrossPromotionHelper* promotion = InHouseCrossPromotionHelper::Instance();
+        promotion->androidSecretKey = settings.cross_promotion_android_key;
+        promotion->iosSecretKey = settings.cross_promotion_ios_key;
+        promotion->Initialize();
+    }
     mIsServiceStarted = true;
     ShowLog("all services are initialised");
 }

@@ -1,7 +1,7 @@
 // GameInitialManager — starts the game's outside services once, at the beginning of the run: reads the build's
 // settings file, makes sure the main-thread queue exists, starts the cloud at once and, a tenth of a second of
-// game time later, the ad orchestration and the attribution service. It also holds the developer console's object,
-// hidden from the start.
+// game time later, the ad orchestration, the attribution service and, when the settings switch it on, the
+// cross-promotion. It also holds the developer console's object, hidden from the start.
 //
 // Settings that cannot be read (no file, not JSON, not an object) are logged once; InitSettingData then stays
 // none, readers take the built-in values (Settings()), and the ads and the attribution are not started, since

@@ -21,5 +21,8 @@ std::optional<InitialSettingData> InitialSettingData::FromJson(std::string_view 
     read("enable_attribution", data.enable_attribution);
     read("enable_log_analytics", data.enable_log_analytics);
     read("ios_team_developer_id", data.ios_team_developer_id);
+    read("enable_cross_promotion", data.enable_cross_promotion);
+    read("cross_promotion_android_key", data.cross_promotion_android_key);
+    read("cross_promotion_ios_key", data.cross_promotion_ios_key);
     return data;
 }

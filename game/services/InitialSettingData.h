@@ -16,6 +16,10 @@ struct InitialSettingData {
     bool enable_attribution = true;             // unused: the attribution service always starts
     bool enable_log_analytics = true;           // switches the gated logger and the start-up's own lines
     std::string ios_team_developer_id;          // unused here
+    // Cross-promotion of the maker's other apps: off unless the build asks for it, since no screen offers it.
+    bool enable_cross_promotion = false;
+    std::string cross_promotion_android_key;    // the app's cross-promotion secret key
+    std::string cross_promotion_ios_key;
 
     // The record of a settings text, or nothing when the text is not a JSON object; `error` then says why, worded
     // to follow "the settings file".

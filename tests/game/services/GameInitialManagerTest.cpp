@@ -10,10 +10,12 @@
 #include "game/core/Development.h"
 #include "game/core/DoOnMainThread.h"
 #include "game/services/IStartupServices.h"
+#include "game/services/InHouseCrossPromotionHelper.h"
 #include "platform/cloud/CloudApp.h"
 #include "platform/cloud/CloudMessaging.h"
 #include "platform/cloud/CloudRemoteConfig.h"
 #include "platform/cloud/CloudTasks.h"
+#include "platform/native/AdvertisingId.h"
 
 namespace {
 
@@ -196,4 +198,35 @@ TEST_F(GameInitialManagerTest, ThePackagedSettingsFileStartsTheServices)
     EXPECT_FALSE(manager->IsErrorConfig());
     EXPECT_TRUE(manager->IsServiceStarted());
     EXPECT_EQ(Count("InitialSettingData:"), 0);              // every member of the right type
+}
+
+TEST_F(GameInitialManagerTest, CrossPromotionStartsOnlyWhenTheSettingsSwitchItOn)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        bool started;
+        const char* key;
+    };
+    const Case CASES[] = {
+        {"off by default", "{}", false, ""},
+        {"switched off with a key", R"({"enable_cross_promotion": false, "cross_promotion_android_key": "k"})", false, ""},
+        {"switched on", R"({"enable_cross_promotion": true, "cross_promotion_android_key": "cp-android", "cross_promotion_ios_key": "cp-ios"})", true, "cp-android"},
+    };
+    AdvertisingId::SetAnswer(AdvertisingId::Answer{"", true, "", true});   // the activation itself is not this test's
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        GameInitialManager* manager = Make(SettingsFile(c.text));
+        mDriver.RunFrames(8, FRAME);
+        EXPECT_TRUE(manager->IsServiceStarted());
+        EXPECT_EQ(InHouseCrossPromotionHelper::IsInstanceValid(), c.started);
+        if (!c.started) continue;
+        InHouseCrossPromotionHelper* promotion = InHouseCrossPromotionHelper::Instance();
+        EXPECT_EQ(promotion->GetSecretKey(), c.key);
+        EXPECT_EQ(promotion->iosSecretKey, "cp-ios");
+        EXPECT_EQ(promotion->GetState(), InHouseCrossPromotionHelper::STATE::ASKING_ID);
+    }
+    AdvertisingId::SetAnswer(std::nullopt);
 }

@@ -187,35 +187,28 @@ void InHouseCrossPromotionHelper::SubscribeTo(InHouseCrossPromotionProvider& p)
 void InHouseCrossPromotionHelper::ShowIntertitialAds(Completion onComplete)
 {
     CproLog("show intertitial ads ");
-    Show(FORMAT::INTERSTITIAL, std::move(onComplete));
+    Show(OnIntertitialClosedEvent, &InHouseCrossPromotionProvider::ShowInterstitial, std::move(onComplete));
 }
 
 void InHouseCrossPromotionHelper::ShowRewardVideoAds(Completion onComplete)
 {
     CproLog("show reward video ads ");
-    Show(FORMAT::REWARD_VIDEO, std::move(onComplete));
+    Show(OnRewardVideoClosedEvent, &InHouseCrossPromotionProvider::ShowRewardVideo, std::move(onComplete));
 }
 
 void InHouseCrossPromotionHelper::ShowRewardBannerAds(Completion onComplete)
 {
     CproLog("show banner ads ");
-    Show(FORMAT::BANNER, std::move(onComplete));
+    Show(OnBannerClosedEvent, &InHouseCrossPromotionProvider::ShowBanner, std::move(onComplete));
 }
 
-void InHouseCrossPromotionHelper::Show(FORMAT format, Completion onComplete)
+void InHouseCrossPromotionHelper::Show(Completion& pending, ShowRequest show, Completion onComplete)
 {
-    Completion* pending = nullptr;
-    bool (InHouseCrossPromotionProvider::*show)() = nullptr;
-    switch (format) {
-    case FORMAT::INTERSTITIAL: pending = &OnIntertitialClosedEvent; show = &InHouseCrossPromotionProvider::ShowInterstitial; break;
-    case FORMAT::REWARD_VIDEO: pending = &OnRewardVideoClosedEvent; show = &InHouseCrossPromotionProvider::ShowRewardVideo; break;
-    case FORMAT::BANNER:       pending = &OnBannerClosedEvent;      show = &InHouseCrossPromotionProvider::ShowBanner; break;
-    }
-    *pending = std::move(onComplete);
+    pending = std::move(onComplete);
     InHouseCrossPromotionProvider* provider = FirstProvider();
     if (!provider) CproLog("no provider: call Initialize first", LogType::Warning);
     // Nothing will answer a request that reached no plugin: its caller hears the failure now instead of never.
-    if (!provider || !(provider->*show)()) Complete(*pending, false);
+    if (!provider || !(provider->*show)()) Complete(pending, false);
 }
 
 // [SECTION] Callback messages

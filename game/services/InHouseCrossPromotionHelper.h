@@ -71,7 +71,7 @@ public:
     Notification<> OnBannerEndedEvent;
 
 private:
-    enum class FORMAT : int32_t { INTERSTITIAL, REWARD_VIDEO, BANNER };
+    using ShowRequest = bool (InHouseCrossPromotionProvider::*)();
 
     void SetState(STATE state);
     void BuildProviders();
@@ -79,7 +79,7 @@ private:
     void OnLocalAddress(const std::optional<std::string>& address);
     HostFacts GatherHostFacts(const std::string& address) const;
     void SubscribeTo(InHouseCrossPromotionProvider& provider);
-    void Show(FORMAT format, Completion onComplete);
+    void Show(Completion& pending, ShowRequest show, Completion onComplete);
     void Complete(Completion& pending, bool shown);
     void Fail(Completion& pending, std::string_view eventData);
     InHouseCrossPromotionProvider* FirstProvider() const;

@@ -3,6 +3,7 @@
 #include "game/screens/LuckyEvent.h"
 
 #include <charconv>
+#include <cmath>
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -41,17 +42,21 @@ void Leave() { GameMgr::Instance()->GetViews().SendGameEvent(GameEvents::CLOSE_L
 // The gold glow and rays behind the prize once it is won.
 GameObject* BuildWinEffect(Transform& parent)
 {
-    RectTransform* effect = Node(parent, "WinEffect", {0.5f, 0.5f}, {320, 320});
-    for (int i = 0; i < 6; ++i) {
-        RectTransform* ray = Node(effect->GetTransform(), "Ray", {0.5f, 0.5f}, {330, 36});
-        ray->SetRotation(i * 30.0f);
-        Panel(*ray, Hex(0xFFF1B0, 0.55f), Hex(0xFFF1B0, 0.55f), 18, false)->RaycastTarget = false;
-    }
-    RectTransform* glow = Node(effect->GetTransform(), "Glow", {0.5f, 0.5f}, {220, 220});
+    RectTransform* effect = Node(parent, "WinEffect", {0.5f, 0.5f}, {240, 240});
+    RectTransform* glow = Node(effect->GetTransform(), "Glow", {0.5f, 0.5f}, {228, 228});
     Image* disc = glow->GetGameObject().AddComponent<Image>();
     disc->Shape = Image::SHAPE::CIRCLE;
-    disc->SetColor(Hex(0xFFE27A, 0.8f));
+    disc->SetColor(GOLD_TOP);
+    disc->HasGradient = true;
+    disc->GradientBottom = GOLD_BOTTOM;
     disc->RaycastTarget = false;
+    // Sparkles round the glow; the effect turns, so they circle the ball.
+    for (int i = 0; i < 8; ++i) {
+        const float angle = static_cast<float>(i) * 0.785398f;
+        const float size = i % 2 == 0 ? 44.0f : 30.0f;
+        Icon(effect->GetTransform(), ICON_STAR, {0.5f, 0.5f}, {size, size},
+             {std::cos(angle) * 124.0f, std::sin(angle) * 124.0f}, Hex(0xFFF6C8));
+    }
     effect->GetGameObject().SetActive(false);
     return &effect->GetGameObject();
 }
@@ -101,9 +106,9 @@ LuckyEvent* LuckyEvent::Build(Transform& canvasRoot)
     RectTransform* badge = Node(lucky->BestRewardChecked->GetTransform(), "Badge", {0.5f, 0.0f}, {170, 64}, {0, -18});
     Panel(*badge, GREEN_TOP, GREEN_BOTTOM, 32, true)->RaycastTarget = false;
     Label(badge->GetTransform(), "YOURS", 36, Color::White());
-    RectTransform* caption = Node(p, "Caption", {0.5f, 0.5f}, {340, 70}, {120, 38});
+    RectTransform* caption = Node(p, "Caption", {0.5f, 0.5f}, {340, 70}, {135, 38});
     Label(caption->GetTransform(), "BEST PRIZE", 50, GOLD_TOP);
-    RectTransform* hint = Node(p, "Hint", {0.5f, 0.5f}, {340, 60}, {120, -30});
+    RectTransform* hint = Node(p, "Hint", {0.5f, 0.5f}, {340, 60}, {135, -30});
     Label(hint->GetTransform(), "a brand-new ball", 38, Hex(0xFFFFFF, 0.85f));
 
     RectTransform* board = Node(t, "Boxes", {0.5f, 0.5f}, {900, 900}, {0, BOARD_Y});
@@ -129,7 +134,7 @@ LuckyEvent* LuckyEvent::Build(Transform& canvasRoot)
 
     Button* more = Pill(t, "MoreKeys", {0.5f, 0.0f}, {620, 160}, {0, 270}, GOLD_TOP, GOLD_BOTTOM, "");
     Icon(more->GetTransform(), ICON_VIDEO, {0.0f, 0.5f}, {86, 86}, {100, 0}, Color::White());
-    RectTransform* moreLabel = Node(more->GetTransform(), "Label", {0.5f, 0.5f}, {400, 120}, {45, 0});
+    RectTransform* moreLabel = Node(more->GetTransform(), "Label", {0.5f, 0.5f}, {400, 120}, {30, 0});
     Text* moreText = Label(moreLabel->GetTransform(), "+3 KEYS", 62, Color::White());
     moreText->OutlineWidth = 5;
     moreText->OutlineColor = Hex(0xC46A00);

@@ -219,45 +219,55 @@ TEST_F(LuckyEventTest, EachVisitStartsFromNineClosedBoxesInTheirPlacesAndResetsT
 }
 
 // Many visits with fixed seeds: each box, among the visits that reached it without the ball, gives diamonds with
-// the table's odds (a draw 0-99 at or below the entry), and the diamonds are spread evenly over 1 to 5.
+// the table's odds (a draw 0-99 at or below the entry: an entry of 0 still gives diamonds on a draw of 0), and the
+// diamonds are spread evenly over 1 to 5.
 TEST_F(LuckyEventTest, DrawsFollowTheBoxOddsOverManySeeds)
 {
-    const std::vector<int32_t>& table = Config::Remote.LuckyEvent.DiamondPercent;
-    constexpr int VISITS = 3000;
-    std::vector<int> reached(LuckyEvent::BOX_COUNT), diamonds(LuckyEvent::BOX_COUNT);
-    std::map<int, int> amounts;
-    int draws = 0;
+    struct Case { const char* name; std::vector<int32_t> table; int visits; bool everyBox; };
+    const Case CASES[] = {
+        {"built-in odds", ConfigLuckyEvent{}.DiamondPercent, 6000, true},
+        {"the ball at once", std::vector<int32_t>(LuckyEvent::BOX_COUNT, 0), 20000, false},
+    };
+    constexpr int ENOUGH = 500;                       // visits that reached a box, for its odds to be checked
     Visit();
-    for (int visit = 0; visit < VISITS; ++visit) {
-        Random::InitState(static_cast<uint32_t>(1000 + visit));
-        mLucky->Init();
-        bool won = false;
-        for (int k = 0; k < LuckyEvent::BOX_COUNT; ++k) {
-            const int reward = mLucky->GetReward();
-            if (reward != LuckyEvent::REWARD_BALL) {
-                ++amounts[reward];
-                ++draws;
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.name);
+        Config::Remote.LuckyEvent.DiamondPercent = c.table;
+        std::vector<int> reached(LuckyEvent::BOX_COUNT), diamonds(LuckyEvent::BOX_COUNT);
+        std::map<int, int> amounts;
+        int draws = 0;
+        for (int visit = 0; visit < c.visits; ++visit) {
+            Random::InitState(static_cast<uint32_t>(1000 + visit));
+            mLucky->Init();
+            bool won = false;
+            for (int k = 0; k < LuckyEvent::BOX_COUNT; ++k) {
+                const int reward = mLucky->GetReward();
+                if (reward != LuckyEvent::REWARD_BALL) {
+                    ++amounts[reward];
+                    ++draws;
+                }
+                if (won) {
+                    EXPECT_NE(reward, LuckyEvent::REWARD_BALL);
+                    continue;
+                }
+                ++reached[static_cast<size_t>(k)];
+                if (reward == LuckyEvent::REWARD_BALL) won = true;
+                else ++diamonds[static_cast<size_t>(k)];
             }
-            if (won) {
-                EXPECT_NE(reward, LuckyEvent::REWARD_BALL);
-                continue;
-            }
-            ++reached[static_cast<size_t>(k)];
-            if (reward == LuckyEvent::REWARD_BALL) won = true;
-            else ++diamonds[static_cast<size_t>(k)];
         }
+        for (int k = 0; k < LuckyEvent::BOX_COUNT; ++k) {
+            SCOPED_TRACE(k);
+            const size_t i = static_cast<size_t>(k);
+            if (c.everyBox) ASSERT_GE(reached[i], ENOUGH);
+            if (reached[i] < ENOUGH) continue;
+            const double p = std::min(c.table[i] + 1, 100) / 100.0;
+            const double seen = static_cast<double>(diamonds[i]) / reached[i];
+            EXPECT_NEAR(seen, p, 5.0 * std::sqrt(p * (1.0 - p) / reached[i]) + 0.002);
+        }
+        ASSERT_EQ(amounts.size(), 5u);
+        EXPECT_EQ(amounts.begin()->first, LuckyEvent::MIN_DIAMOND);
+        EXPECT_EQ(amounts.rbegin()->first, LuckyEvent::MAX_DIAMOND);
+        for (const auto& [amount, count] : amounts)
+            EXPECT_NEAR(static_cast<double>(count) / draws, 0.2, 5.0 * std::sqrt(0.16 / draws) + 0.002) << amount;
     }
-    EXPECT_EQ(diamonds[0], VISITS);                   // the first box always
-    for (int k = 0; k < LuckyEvent::BOX_COUNT; ++k) {
-        SCOPED_TRACE(k);
-        const size_t i = static_cast<size_t>(k);
-        ASSERT_GT(reached[i], 100);
-        const double p = std::min(table[i] + 1, 100) / 100.0;
-        const double seen = static_cast<double>(diamonds[i]) / reached[i];
-        EXPECT_NEAR(seen, p, 5.0 * std::sqrt(p * (1.0 - p) / reached[i]) + 0.01);
-    }
-    ASSERT_EQ(amounts.size(), 5u);
-    EXPECT_EQ(amounts.begin()->first, LuckyEvent::MIN_DIAMOND);
-    EXPECT_EQ(amounts.rbegin()->first, LuckyEvent::MAX_DIAMOND);
-    for (const auto& [amount, count] : amounts) EXPECT_NEAR(static_cast<double>(count) / draws, 0.2, 0.02) << amount;
 }

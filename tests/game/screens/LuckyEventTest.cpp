@@ -6,11 +6,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/config/Init.h"
 #include "game/screens/DataFixture.h"
 #include "game/screens/LuckyEvent.h"
 #include "game/screens/LuckyEventBox.h"
 #include "game/screens/ScreenKit.h"
 #include "game/screens/ScreensFixture.h"
+#include "game/screens/ScreensTestSupport.h"
 
 class LuckyEventTest : public ScreensFixture {
 protected:
@@ -270,4 +272,32 @@ TEST_F(LuckyEventTest, DrawsFollowTheBoxOddsOverManySeeds)
         for (const auto& [amount, count] : amounts)
             EXPECT_NEAR(static_cast<double>(count) / draws, 0.2, 5.0 * std::sqrt(0.16 / draws) + 0.002) << amount;
     }
+}
+
+// The view in the main scene: reached from the menu by its event, boxes opened by a finger through the UI events,
+// the session's keys reaching it through ScreenViews, and no thanks leading back to the menu.
+using Views = std::vector<std::string>;
+class LuckyEventFlowTest : public MainScreensFixture {};
+
+TEST_F(LuckyEventFlowTest, FromTheMenuThroughTheBoxesAndBack)
+{
+    mProfile->SetFirstLaunch(false);
+    ASSERT_TRUE(RunUntilShown("MainMenu"));
+    GameEventBus::Send(GameEvents::SHOW_LUCKY_EVENT);
+    ASSERT_TRUE(RunUntilShown("LuckyEvent"));
+    Frames(20);
+    EXPECT_EQ(ShownViews(), Views{"LuckyEvent"});
+    LuckyEvent& lucky = *mScreens.LuckyEvent;
+    for (int k : {0, 4, 8}) ASSERT_TRUE(Press("LuckyEvent/Boxes/" + std::to_string(k))) << k;
+    EXPECT_EQ(lucky.GetOpened(), 3);
+    EXPECT_FALSE(lucky.GetBox(4)->IsClose());
+    EXPECT_EQ(lucky.GetKeys(), 0);
+
+    mScreenViews->LuckyEventAddKeys();                // what the session does after a watched keys video
+    EXPECT_EQ(lucky.GetKeys(), LuckyEvent::KEY_COUNT);
+    for (int k : {1, 2, 3}) ASSERT_TRUE(Press("LuckyEvent/Boxes/" + std::to_string(k))) << k;
+    ASSERT_TRUE(Press("LuckyEvent/NoThanks"));
+    ASSERT_TRUE(RunUntilShown("MainMenu"));
+    Frames(20);
+    EXPECT_EQ(ShownViews(), Views{"MainMenu"});
 }

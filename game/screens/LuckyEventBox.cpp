@@ -69,7 +69,6 @@ void LuckyEventBox::Template(GameObject& object)
     Diamond(diamond->GetTransform(), {0.5f, 0.5f}, 84, {0, 34});
     RectTransform* value = Node(diamond->GetTransform(), "Value", {0.5f, 0.5f}, {220, 90}, {0, -62});
     Text* text = Label(value->GetTransform(), "+0", 66, INK);
-    text->OutlineWidth = 0.0f;
 
     RectTransform* ball = Look(t, "OpenBall");
     Card(*ball, GOLD_TOP, GOLD_BOTTOM);

@@ -79,8 +79,10 @@ std::optional<int> AppOptions::Parse(int argc, char** argv)
                                     "{\"screenshot\": \"shots/menu.png\"} (folders made) and {\"bot\": \"perfect\"} (random,\n"
                                     "idle, reckless, off: the runner bot plays while no step presses), {\"tapBeats\": {\"node\":\n"
                                     "\"Calibration/Tap\", \"count\": N, \"lateMs\": L}} (N taps, each L ms after a click of\n"
-                                    "the view's click track is heard) and {\"expectSetting\": {\"key\": \"audio_offset_ms\",\n"
-                                    "\"min\": A, \"max\": B}} (fails unless the stored integer lies in A..B). Exit 0 at its end; 1 with\n"
+                                    "the view's click track is heard), {\"expectSetting\": {\"key\": \"audio_offset_ms\",\n"
+                                    "\"min\": A, \"max\": B}} (fails unless the stored integer lies in A..B),\n"
+                                    "{\"send\": \"show_lucky_event\"} (sends the game event) and {\"popup\": \"Rate\"} (shows\n"
+                                    "the popup). Exit 0 at its end; 1 with\n"
                                     "the failing step's number and JSON on stderr when a wait times out or a node is\n"
                                     "missing or covered; a malformed script is a usage error (exit 2). With --offscreen\n"
                                     "it runs at full speed on a fixed frame time (1/60 s) unless --realtime",

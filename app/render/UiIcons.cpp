@@ -262,6 +262,17 @@ void RegisterSettings(UiRenderer& renderer)
     });
 }
 
+// [SECTION] Lucky event
+void RegisterLuckyEvent(UiRenderer& renderer)
+{
+    Shape(renderer, ICON_KEY, 96, [](glm::vec2 p) {
+        const float bow = Subtract(Disc(p, {-0.52f, 0.0f}, 0.4f), Disc(p, {-0.52f, 0.0f}, 0.17f));
+        const float shaft = Box(p, {0.2f, 0.0f}, {0.5f, 0.1f}, 0.04f);
+        const float teeth = Union(Box(p, {0.58f, -0.2f}, {0.1f, 0.18f}, 0.03f), Box(p, {0.3f, -0.16f}, {0.08f, 0.14f}, 0.03f));
+        return Union(bow, Union(shaft, teeth));
+    });
+}
+
 } // namespace
 
 namespace UiIcons {
@@ -290,6 +301,7 @@ void Register(UiRenderer& renderer)
     RegisterHudAndResults(renderer);
     RegisterMenu(renderer);
     RegisterSettings(renderer);
+    RegisterLuckyEvent(renderer);
 }
 
 } // namespace UiIcons

@@ -53,6 +53,10 @@ inline constexpr GameEventKey CLOSE_SETTINGS{"close_settings"};        // its cl
 inline constexpr GameEventKey OPEN_CALIBRATION{"open_calibration"};    // the settings view's calibrate button
 // [SECTION] Audio sync: the calibration view (opened by "open_calibration" above)
 inline constexpr GameEventKey CLOSE_CALIBRATION{"close_calibration"};   // its close button and the back key
+// [SECTION] Lucky event: no code shows it; testers reach it with "show_lucky_event", its no-thanks and next
+// buttons leave it with "close_lucky_event"
+inline constexpr GameEventKey SHOW_LUCKY_EVENT{"show_lucky_event"};
+inline constexpr GameEventKey CLOSE_LUCKY_EVENT{"close_lucky_event"};
 
 // Every constant above, in that order: what Find searches.
 inline constexpr GameEventKey ALL[] = {
@@ -63,6 +67,7 @@ inline constexpr GameEventKey ALL[] = {
     CLOSE_FILE_BROWSER, OPEN_SETTING_PERMISSION, SHOW_DELETE_SONG, ENABLE_CHEAT,
     CLOSE_DELETE_SONG,
     OPEN_SETTINGS, CLOSE_SETTINGS, OPEN_CALIBRATION, CLOSE_CALIBRATION,
+    SHOW_LUCKY_EVENT, CLOSE_LUCKY_EVENT,
 };
 
 // The constant whose text is `name`, compared exactly (letter case included); nothing for any other name.

@@ -35,5 +35,7 @@ enum ICON : int {
     ICON_CLOCK,           // a clock face: the audio offset
     // audio sync
     ICON_METRONOME,       // a metronome: a tapered body with its arm swung to one side
+    // lucky event
+    ICON_KEY,             // a key lying on its side: a round bow on the left, the bit's two teeth on the right
     ICON_COUNT            // new icons go above this line and get a shape in app/render/UiIcons.cpp
 };

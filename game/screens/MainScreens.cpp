@@ -18,9 +18,11 @@
 #include "game/screens/GameEventMgr.h"
 #include "game/screens/Ingame.h"
 #include "game/screens/Loading.h"
+#include "game/screens/LuckyEvent.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/PopupGiveUp.h"
 #include "game/screens/PopupLoading.h"
+#include "game/screens/PopupRate.h"
 #include "game/screens/PopupTutorial.h"
 #include "game/screens/SettingsView.h"
 #include "game/screens/SoundEffects.h"
@@ -42,7 +44,7 @@ const std::vector<std::string>& MainScreens::ViewNames()
 {
     static const std::vector<std::string> names = {"Init", "MainMenu", "Loading", "Ingame", "YouWin", "YouLose",
                                                     "FileBrowser", "SettingPermission", "DeleteSong",
-                                                    "Settings", "Calibration"};
+                                                    "Settings", "Calibration", "LuckyEvent"};
     return names;
 }
 
@@ -90,6 +92,9 @@ std::optional<MainScreens> MainScreens::Build(Scene& scene, std::string_view gra
     };
     s.Settings = SettingsView::Build(root);
     s.Calibration = Calibration::Build(root);
+    s.LuckyEvent = LuckyEvent::Build(root);
+    s.LuckyEvent->ShopMgr = shop;
+    s.LuckyEvent->ProfileMgr = profile;
     s.Init = StartupView::Build(root);
     s.MainMenu->SongMgr = songs;
     s.MainMenu->ProfileMgr = profile;
@@ -103,6 +108,7 @@ std::optional<MainScreens> MainScreens::Build(Scene& scene, std::string_view gra
     PopupLoading::Register(*s.Popups);
     PopupGiveUp::Register(*s.Popups);
     PopupTutorial::Register(*s.Popups);
+    PopupRate::Register(*s.Popups, profile);
     s.Ingame->Popups = s.Popups;
     s.YouWin->Popups = s.Popups;
 
@@ -118,7 +124,8 @@ std::optional<MainScreens> MainScreens::Build(Scene& scene, std::string_view gra
                                        {"SettingPermission", &s.SettingPermission->GetGameObject()},
                                        {"DeleteSong", &s.DeleteSong->GetGameObject()},
                                        {"Settings", &s.Settings->GetGameObject()},
-                                       {"Calibration", &s.Calibration->GetGameObject()}});
+                                       {"Calibration", &s.Calibration->GetGameObject()},
+                                       {"LuckyEvent", &s.LuckyEvent->GetGameObject()}});
     s.Graph->ShowInitial();
     SoundEffects::Create(scene);
     return s;

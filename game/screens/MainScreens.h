@@ -17,6 +17,7 @@ class GameEventMgr;
 class Ingame;
 class Init;
 class Loading;
+class LuckyEvent;
 class MainMenu;
 class PopupDatabase;
 class ProfileMgr;
@@ -48,6 +49,7 @@ struct MainScreens {
     ImportPrompt* DeleteSong = nullptr;
     ::SettingsView* Settings = nullptr;
     ::Calibration* Calibration = nullptr;
+    ::LuckyEvent* LuckyEvent = nullptr;
 
     // The names a graph may use, as the builders name their views.
     static const std::vector<std::string>& ViewNames();

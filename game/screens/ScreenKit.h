@@ -12,6 +12,7 @@ class Image;
 class Slider;
 class Toggle;
 class RectTransform;
+class ShopMgr;
 class Transform;
 
 namespace ScreenKit {
@@ -65,5 +66,8 @@ RectTransform* SignDisc(Transform& parent, int icon, float diameter, float iconS
                         const Color& top, const Color& bottom);
 // A popup's white panel with a gold ribbon holding `title`; answers the panel (children go on it).
 RectTransform* PopupPanel(Transform& parent, glm::vec2 size, const std::string& title);
+// The icon (ICON_BALL + style) of the ball whose picture in the shop's list is `ballSprite`; the first style when
+// the shop or the picture is unknown.
+int BallIcon(const ShopMgr* shop, const std::string& ballSprite);
 
 } // namespace ScreenKit

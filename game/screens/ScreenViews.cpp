@@ -9,6 +9,7 @@
 #include "game/import/ImportPrompts.h"
 #include "game/screens/GameEventMgr.h"
 #include "game/screens/Loading.h"
+#include "game/screens/LuckyEvent.h"
 #include "game/screens/MainScreens.h"
 #include "game/screens/Ingame.h"
 #include "game/screens/MainMenu.h"
@@ -116,6 +117,12 @@ bool ScreenViews::IsMainMenuActive() const
 }
 
 void ScreenViews::OpenGameSetting() { RuntimePermissions::OpenAppSettings(); }
+
+// [SECTION] Lucky event
+void ScreenViews::LuckyEventAddKeys()
+{
+    if (mScreens.LuckyEvent) mScreens.LuckyEvent->AddKeys();
+}
 
 // [SECTION] Popups
 void ScreenViews::ShowPopup(std::string_view name)

@@ -37,6 +37,8 @@ public:
     bool IsMainMenuActive() const override;
     void OpenGameSetting() override;
 
+    void LuckyEventAddKeys() override;
+
     void ShowPopup(std::string_view name) override;
     bool IsAnyPopupVisible() const override;
     void HideLastPopupOnBack() override;

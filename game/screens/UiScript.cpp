@@ -15,10 +15,12 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GameEventBus.h"
 #include "engine/ui/Popup.h"
+#include "engine/ui/PopupDatabase.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/View.h"
 #include "game/core/GameEvents.h"
 #include "game/screens/Calibration.h"
+#include "game/screens/GameEventMgr.h"
 
 // [SECTION] Reading steps
 
@@ -88,7 +90,7 @@ std::optional<UiScript::Step> ParseStep(const Json& j, std::string& why)
         action = it.key();
     }
     if (action.empty()) {
-        why = "names no action (wait, waitEvent, click, back, key, drag, screenshot, bot, tapBeats, expectSetting)";
+        why = "names no action (wait, waitEvent, click, back, key, drag, screenshot, bot, tapBeats, expectSetting, send, popup)";
         return std::nullopt;
     }
     const Json& value = j[action];
@@ -117,15 +119,22 @@ std::optional<UiScript::Step> ParseStep(const Json& j, std::string& why)
         }
         step.action = ACTION::WAIT;
         step.seconds = *seconds;
-    } else if (action == "waitEvent") {
+    } else if (action == "waitEvent" || action == "send") {
         std::optional<GameEventKey> key;
         if (value.is_string()) key = GameEvents::Find(value.get<std::string>());
         if (!key) {
-            why = "\"waitEvent\" names no game event there is: " + JsonValue::Describe(value);
+            why = Quote(action) + " names no game event there is: " + JsonValue::Describe(value);
             return std::nullopt;
         }
-        step.action = ACTION::WAIT_EVENT;
+        step.action = action == "send" ? ACTION::SEND : ACTION::WAIT_EVENT;
         step.event = key;
+    } else if (action == "popup") {
+        if (!value.is_string() || value.get<std::string>().empty()) {
+            why = "\"popup\" takes a popup's name";
+            return std::nullopt;
+        }
+        step.action = ACTION::POPUP;
+        step.text = value.get<std::string>();
     } else if (action == "click") {
         if (value.is_string()) step.path = SplitPath(value.get<std::string>());
         const bool emptyPart = std::any_of(step.path.begin(), step.path.end(), [](auto& p) { return p.empty(); });
@@ -211,7 +220,7 @@ std::optional<UiScript::Step> ParseStep(const Json& j, std::string& why)
         step.min = value["min"].get<int>();
         step.max = value["max"].get<int>();
     } else {
-        why = "no action is called " + Quote(action) + " (wait, waitEvent, click, back, key, drag, screenshot, bot, tapBeats, expectSetting)";
+        why = "no action is called " + Quote(action) + " (wait, waitEvent, click, back, key, drag, screenshot, bot, tapBeats, expectSetting, send, popup)";
         return std::nullopt;
     }
     step.json = JsonValue::Dump(j);
@@ -407,6 +416,18 @@ bool UiScript::RunStep(const Step& step, float dt)
         return mBot != nullptr;
     case ACTION::TAP_BEATS:
         return RunTapBeats(step, dt);
+    case ACTION::SEND:
+        GameEventMgr::SendEvent(*step.event);
+        return true;
+    case ACTION::POPUP: {
+        PopupDatabase* popups = SceneManager::FindObjectOfType<PopupDatabase>();
+        if (!popups || !popups->IsRegistered(step.text)) {
+            Fail("there is no popup " + Quote(step.text));
+            return false;
+        }
+        popups->Show(step.text);
+        return true;
+    }
     case ACTION::EXPECT_SETTING: {
         const SettingsStore& store = SettingsStore::Default();
         if (!store.HasKey(step.text)) {

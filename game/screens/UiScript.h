@@ -24,6 +24,9 @@
 //                                   (may be negative) after a click of the view's click track is heard, on the
 //                                   frame nearest to that moment; waits up to 30 s for the track to be heard
 //   {"expectSetting": {"key": "K", "min": A, "max": B}}   the settings store's integer K lies in A..B
+//   {"send": "E"}                   sends the game event E, as a control of the scene would (a way into the screens
+//                                   no button of this build leads to, such as "show_lucky_event")
+//   {"popup": "P"}                  shows the popup P of the scene's popup database, as the game would ("Rate")
 //
 // A malformed script is refused whole at load, with one error naming the step. At run time a step that cannot
 // go on (a wait that times out, a node that is missing or covered) ends the script in FAILED with a line that
@@ -46,7 +49,7 @@ class GameObject;
 class UiScript : public InputSource {
 public:
     enum class STATE : int32_t { RUNNING, DONE, FAILED };
-    enum class ACTION : int32_t { WAIT, WAIT_EVENT, CLICK, BACK, DRAG, SCREENSHOT, BOT, KEY, TAP_BEATS, EXPECT_SETTING };
+    enum class ACTION : int32_t { WAIT, WAIT_EVENT, CLICK, BACK, DRAG, SCREENSHOT, BOT, KEY, TAP_BEATS, EXPECT_SETTING, SEND, POPUP };
 
     static constexpr float DEFAULT_EVENT_TIMEOUT = 30.0f;
     static constexpr float DEFAULT_CLICK_TIMEOUT = 2.0f;
@@ -55,10 +58,10 @@ public:
     struct Step {
         ACTION action = ACTION::WAIT;
         float seconds = 0.0f;                    // wait, drag; the timeout of waitEvent and click
-        std::optional<GameEventKey> event;       // waitEvent
+        std::optional<GameEventKey> event;       // waitEvent, send
         std::vector<std::string> path;           // click: the view or popup, then the nodes under it
         glm::vec2 from{0.0f}, to{0.0f};          // drag
-        std::string text;                        // screenshot path, bot kind, setting key
+        std::string text;                        // screenshot path, bot kind, setting key, popup name
         int count = 0;                           // tapBeats
         float lateMs = 0.0f;                     // tapBeats
         int min = 0, max = 0;                    // expectSetting

@@ -57,12 +57,12 @@ public:
     void TrackingContinueImpression(const SongInfoPtr& song, std::string_view screen) override;
     void TrackingSongImpression(const SongInfo& song) override;
     void AddSongBuy() override;
+    void TrackingEventClick() override;
+    void TrackingEventBoxOpen(int index, int count, bool isWin) override;
 
     // [SECTION] Reports with no caller in this build yet
     void TrackingSongImport(const SongInfoPtr& song);
     void TrackingChallengeAccept(std::string_view type);
-    void TrackingEventClick();
-    void TrackingEventBoxOpen(int index, int count, bool isWin);
 
     // "MySong" (not a catalogue song), "Diamond", "Ad" (locked, by price) or "Default" (unlocked).
     std::string TrackingGetSongUnlock(std::string_view id) const;

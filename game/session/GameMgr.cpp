@@ -31,6 +31,7 @@
 #include "game/data/ProfileMgr.h"
 #include "game/data/ShopMgr.h"
 #include "game/data/SongMgr.h"
+#include "game/screens/LuckyEvent.h"
 #include "game/world/Character.h"
 #include "game/world/ObjectMgr.h"
 #include "game/world/Obstacle.h"
@@ -104,6 +105,7 @@ void GameMgr::Subscribe()
     mPassToken = Obstacle::onPass.Subscribe([this](Obstacle& obstacle) { OnPass(obstacle); });
     mScoreToken = Obstacle::onScore.Subscribe([this](Obstacle& obstacle) { OnScore(obstacle); });
     mCollisionToken = Character::onCollisionWithObstacle.Subscribe([this] { OnCollisionWithObstacle(); });
+    mLuckyWinToken = LuckyEvent::onWin.Subscribe([this] { ShowPlayWithNewBall(); });
 }
 
 void GameMgr::Unsubscribe()
@@ -112,7 +114,8 @@ void GameMgr::Unsubscribe()
     if (mPassToken) Obstacle::onPass.Unsubscribe(mPassToken);
     if (mScoreToken) Obstacle::onScore.Unsubscribe(mScoreToken);
     if (mCollisionToken) Character::onCollisionWithObstacle.Unsubscribe(mCollisionToken);
-    mBeatToken = mPassToken = mScoreToken = mCollisionToken = 0;
+    if (mLuckyWinToken) LuckyEvent::onWin.Unsubscribe(mLuckyWinToken);
+    mBeatToken = mPassToken = mScoreToken = mCollisionToken = mLuckyWinToken = 0;
 }
 
 // [SECTION] Starting a run

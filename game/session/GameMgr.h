@@ -233,6 +233,7 @@ private:
     int mPassToken = 0;
     int mScoreToken = 0;
     int mCollisionToken = 0;
+    int mLuckyWinToken = 0;
 
     IGameViews* mViews;
     IAdPacing* mAds;

@@ -28,4 +28,7 @@ public:
     virtual void TrackingContinueImpression(const SongInfoPtr& /*song*/, std::string_view /*screen*/) {}
     virtual void TrackingSongImpression(const SongInfo& /*song*/) {}          // a song's row stayed on screen
     virtual void AddSongBuy() {}                                               // a locked song was paid for
+    // The lucky event shown, and one of its boxes opened (`count` boxes so far this visit, `isWin` the ball won).
+    virtual void TrackingEventClick() {}
+    virtual void TrackingEventBoxOpen(int /*index*/, int /*count*/, bool /*isWin*/) {}
 };

@@ -57,6 +57,8 @@ constexpr Spelling SPELLINGS[] = {
     {GameEvents::CLOSE_SETTINGS, "close_settings"},
     {GameEvents::OPEN_CALIBRATION, "open_calibration"},
     {GameEvents::CLOSE_CALIBRATION, "close_calibration"},
+    {GameEvents::SHOW_LUCKY_EVENT, "show_lucky_event"},
+    {GameEvents::CLOSE_LUCKY_EVENT, "close_lucky_event"},
 };
 
 } // namespace

@@ -211,6 +211,8 @@ TEST_F(MainScreensFixture, TheGraphMakesEveryTransitionTheCodeReliesOn)
         {"kept", {"MainMenu", "DeleteSong"}, GameEvents::CLOSE_DELETE_SONG, {"MainMenu"}},
         {"calibration from the settings", {"Settings"}, GameEvents::OPEN_CALIBRATION, {"Calibration"}},
         {"calibration closed", {"Calibration"}, GameEvents::CLOSE_CALIBRATION, {"Settings"}},
+        {"the lucky event from the menu", {"MainMenu"}, GameEvents::SHOW_LUCKY_EVENT, {"LuckyEvent"}},
+        {"the lucky event left", {"LuckyEvent"}, GameEvents::CLOSE_LUCKY_EVENT, {"MainMenu"}},
     };
     mGame->SetViews(nullptr);                 // the graph alone: no session reacts
     GameEventBus::Clear();

@@ -120,6 +120,8 @@ TEST(UiScript, MalformedScriptsAreRefusedNamingTheStep)
         {"taps on a view", "[{\"tapBeats\": {\"node\": \"Calibration\", \"count\": 3}}]", "\"tapBeats\" takes"},
         {"lateness in words", "[{\"tapBeats\": {\"node\": \"A/B\", \"count\": 3, \"lateMs\": \"40\"}}]", "\"tapBeats\" takes"},
         {"setting without a range", "[{\"expectSetting\": {\"key\": \"audio_offset_ms\", \"min\": 1}}]", "\"expectSetting\" takes"},
+        {"send of no event", "[{\"send\": \"show_lucky\"}]", "\"send\" names no game event"},
+        {"popup without a name", "[{\"popup\": \"\"}]", "\"popup\" takes a popup's name"},
     };
     for (const Case& c : CASES) {
         SCOPED_TRACE(c.name);
@@ -142,6 +144,23 @@ TEST(UiScript, StepsKeepTheirValuesAndDefaults)
     EXPECT_EQ(steps[2].seconds, UiScript::DEFAULT_CLICK_TIMEOUT);
     EXPECT_EQ(steps[3].to, glm::vec2(30.0f, 40.5f));
     EXPECT_EQ(steps[2].json, R"({"click":"MainMenu/Song_3/Play"})");
+}
+
+TEST_F(UiScriptTest, SendAndPopupStepsReachTheGameEventsAndThePopupDatabase)
+{
+    std::vector<std::string> heard;
+    const int listener = GameEventBus::AddListener([&](const GameEvent& event) { heard.emplace_back(event.key.Name()); });
+    Play(R"([{"send": "show_lucky_event"}, {"popup": "GiveUp"}, {"click": "GiveUp/Resume"}])");
+    RunToEnd();
+    GameEventBus::RemoveListener(listener);
+    EXPECT_EQ(mScript->GetState(), UiScript::STATE::DONE) << mScript->GetFailure();
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "show_lucky_event"), 1);
+    EXPECT_EQ(mResumeClicks, 1);
+
+    Play(R"([{"popup": "Rate"}])");
+    RunToEnd();
+    EXPECT_EQ(mScript->GetState(), UiScript::STATE::FAILED);
+    EXPECT_NE(mScript->GetFailure().find("there is no popup \"Rate\""), std::string::npos) << mScript->GetFailure();
 }
 
 TEST_F(UiScriptTest, AClickPressesAndReleasesOverFramesOnTheNamedNodeOfTheShownView)

@@ -25,6 +25,7 @@
 #include "game/core/DoOnMainThread.h"
 #include "game/data/PlayerSettings.h"
 #include "platform/Browser.h"
+#include "platform/ads/MediationSdk.h"
 #include "platform/notifications/DesktopNotifier.h"
 #include "platform/notifications/NotificationCenter.h"
 #include "platform/share/NativeShare.h"
@@ -193,6 +194,7 @@ void FrameLoop::RunServices()
     AdvanceAudio();                         // the null device hears exactly the frame's time
     DoOnMainThread::RunQueued();            // worker results land before anyone reads them
     Web::Poll();
+    MediationSdk::Shared().Poll();          // the ads' callbacks due this frame
     NotificationCenter::Poll();             // a reminder due while the game runs
 }
 

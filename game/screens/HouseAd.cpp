@@ -96,16 +96,16 @@ HouseAd* HouseAd::Build(Scene& scene, ::SongMgr* songs, MediationSdk* sdk)
     ad->ButtonClose->GetGameObject().SetActive(false);
     ad->ButtonClose->AddClickListener([ad] { ad->Sdk->CloseAd(); });
 
-    RectTransform* title = Node(v, "Title", {0.5f, 1.0f}, {1000.0f, 140.0f}, {0.0f, -230.0f});
+    RectTransform* title = Node(v, "Title", {0.5f, 1.0f}, {1000.0f, 140.0f}, {0.0f, -300.0f});
     Text* titleText = Label(title->GetTransform(), GAME_NAME, 120.0f, Color::White());
     titleText->ShadowColor = SHADOW;
     titleText->ShadowOffset = {0.0f, -8.0f};
-    RectTransform* kind = Node(v, "Kind", {0.5f, 1.0f}, {1000.0f, 80.0f}, {0.0f, -350.0f});
+    RectTransform* kind = Node(v, "Kind", {0.5f, 1.0f}, {1000.0f, 80.0f}, {0.0f, -420.0f});
     ad->TextKind = Label(kind->GetTransform(), "", 46.0f, Hex(0xFFFFFF, 0.85f));
 
-    Record(v, {0.0f, 120.0f});
+    Record(v, {0.0f, 90.0f});
 
-    RectTransform* song = Node(v, "SongName", {0.5f, 0.5f}, {960.0f, 220.0f}, {0.0f, -380.0f});
+    RectTransform* song = Node(v, "SongName", {0.5f, 0.5f}, {960.0f, 220.0f}, {0.0f, -350.0f});
     ad->TextSong = Label(song->GetTransform(), "", 88.0f, Color::White());
     ad->TextSong->Wrap = true;
     ad->TextSong->ShadowColor = SHADOW;

@@ -335,6 +335,8 @@ MediationSdk& GallerySdk()
     return sdk;
 }
 
+constexpr float HOUSE_AD_FRAME = 0.1f;
+
 bool IsHouseAd(const std::string& mode) { return mode.rfind("--house-ad", 0) == 0; }
 
 // The seconds of the ad the shot is taken at.
@@ -477,9 +479,11 @@ bool Shoot(glm::ivec2 size, const std::string& path, const std::string& mode)
     });
     // The popup's show has ended; on the result view the score has counted and the stars are out; the continue
     // offer has counted part way and its countdown is half gone.
-    const int frames = houseAd ? static_cast<int>(HouseAdSeconds(mode) * 60.0f)
+    // The house ad runs on the ad's clock: a few long frames reach its moment at a fraction of the drawing.
+    const float step = houseAd ? HOUSE_AD_FRAME : 1.0f / 60.0f;
+    const int frames = houseAd ? static_cast<int>(std::lround(HouseAdSeconds(mode) / HOUSE_AD_FRAME))
                        : mode == "--hud" ? 40 : mode == "--continue" ? 100 : mode.rfind("--result", 0) == 0 ? 150 : 30;
-    driver.RunFrames(frames, 1.0f / 60.0f);
+    driver.RunFrames(frames, step);
     if (mainMenu) {
         // A preview playing on the highlighted song: its cell shows the pause sign.
         if (SelectSong* cell = menu.menu->GetCell(1)) cell->m_Icon->Sprite = cell->m_SpriteIconPause;

@@ -11,7 +11,7 @@ void AdsRun::Start(Scene& scene, SongMgr* songs, IStartupServices* rest)
 {
     mRest = rest;
     GameObject* object = scene.CreateGameObject("AdHelper");
-    object->AddComponent<AdHelper>();
+    mAds = object->AddComponent<AdHelper>();
     SceneManager::DontDestroyOnLoad(*object);
     mHouseAd = HouseAd::Build(scene, songs);
     MediationSdk::Shared().SetPresenter(mHouseAd);
@@ -21,6 +21,8 @@ void AdsRun::InitializeAds(std::string_view applicationKey)
 {
     if (AdHelper* ads = AdHelper::Instance()) ads->Initialize(applicationKey, UserPropertiesTracker::Instance());
 }
+
+IAdOrchestrator* AdsRun::Orchestrator() const { return mAds; }
 
 void AdsRun::InitAttribution(std::string_view devKey)
 {

@@ -5,7 +5,9 @@
 #include <string_view>
 #include "game/services/IStartupServices.h"
 
+class AdHelper;
 class HouseAd;
+class IAdOrchestrator;
 class Scene;
 class SongMgr;
 
@@ -20,8 +22,11 @@ public:
     void Start(Scene& scene, SongMgr* songs, IStartupServices* rest);
     void InitializeAds(std::string_view applicationKey) override;
     void InitAttribution(std::string_view devKey) override;
+    // What the session shows its ads through (AdHelper); null before Start.
+    IAdOrchestrator* Orchestrator() const;
 
 private:
     IStartupServices* mRest = nullptr;
+    AdHelper* mAds = nullptr;
     HouseAd* mHouseAd = nullptr;
 };

@@ -25,6 +25,7 @@
 #include "game/core/DoOnMainThread.h"
 #include "game/data/PlayerSettings.h"
 #include "platform/Browser.h"
+#include "platform/ads/MediationSdk.h"
 #include "platform/native/NativeBridge.h"
 #include "platform/notifications/DesktopNotifier.h"
 #include "platform/notifications/NotificationCenter.h"
@@ -195,6 +196,7 @@ void FrameLoop::RunServices()
     DoOnMainThread::RunQueued();            // worker results land before anyone reads them
     NativeBridge::Poll();                   // the native plugins' messages, on the main thread
     Web::Poll();
+    MediationSdk::Shared().Poll();          // the ads' callbacks due this frame
     NotificationCenter::Poll();             // a reminder due while the game runs
 }
 

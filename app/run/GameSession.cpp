@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <mutex>
 #include "app/AppOptions.h"
+#include "app/run/AdsRun.h"
 #include "app/run/AnalyticsRun.h"
 #include "engine/Files.h"
 #include "engine/Input.h"
@@ -59,6 +60,7 @@ struct GameSession::Parts {
     std::unique_ptr<RunnerBot> bot;
     std::unique_ptr<ScriptedInput> botInput;
     std::unique_ptr<AnalyticsRun> analytics;
+    std::unique_ptr<AdsRun> ads;           // after the analytics, whose attribution start it passes on
 };
 
 struct GameSession::LoadProblem {
@@ -255,6 +257,8 @@ void GameSession::BuildMain(Scene& scene)
     s.game->SetViews(s.views.get());
     s.analytics = std::make_unique<AnalyticsRun>();
     s.analytics->Start(scene, *s.game);
+    s.ads = std::make_unique<AdsRun>();
+    s.ads->Start(scene, s.songs, s.analytics.get());
     if (mDemo) s.screens.Init->Delay = 0.0f;     // game time stands still outside the demo's run
     if (mDemo) {
         const RunnerBot::MODE mode = RunnerBot::ParseMode(mOptions->bot).value_or(RunnerBot::MODE::PERFECT);
@@ -266,7 +270,7 @@ void GameSession::BuildMain(Scene& scene)
     // the ads and the attribution a tenth of a second later; the console's object waits hidden.
     GameInitialManager* services = scene.CreateGameObject("GameInitialManager")->AddComponent<GameInitialManager>();
     services->gmCommand = scene.CreateGameObject("GMCommand");
-    services->SetServices(s.analytics.get());
+    services->SetServices(s.ads.get());
     scene.CreateGameObject("SocialSdkMgr")->AddComponent<SocialSdkMgr>();
     // The invitation back into the game is scheduled from the main menu, over the game's own settings store.
     if (s.screens.MainMenu) s.screens.MainMenu->GetGameObject().AddComponent<LocalNotification>();

@@ -3,7 +3,9 @@
 // 1080 x 1920 reference: ui_gallery <output folder> [--menu]. With --main-menu it draws the real main menu
 // instead, built by its own builder over the shipped catalogue (resources/Songs.json); the screen modes build the
 // game's real HUD and result views with sample values: --hud, --tutorial, --pause, --continue, --result,
-// --result3 (each writes ui_gallery_<mode>_<size>.png).
+// --result3, and the house ad the ad stand-in shows: --house-ad-video (a rewarded video part way), --house-ad-watched
+// (its end, with the close button), --house-ad-interstitial, --house-ad-banner (each writes
+// ui_gallery_<mode>_<size>.png).
 #include <cmath>
 #include <cctype>
 #include <cstdio>
@@ -22,6 +24,7 @@
 #include "game/data/ProfileMgr.h"
 #include "game/data/ShopMgr.h"
 #include "game/data/SongMgr.h"
+#include "game/screens/HouseAd.h"
 #include "game/screens/Icons.h"
 #include "game/screens/Ingame.h"
 #include "game/screens/MainMenu.h"
@@ -32,6 +35,7 @@
 #include "game/screens/YouLose.h"
 #include "game/screens/YouWin.h"
 #include "game/session/GameMgr.h"
+#include "platform/ads/MediationSdk.h"
 
 namespace {
 
@@ -323,6 +327,52 @@ void BuildScreens(Scene& scene, const std::string& mode)
     View::ShowObject(win->GetGameObject());
 }
 
+// [SECTION] The house ad
+
+MediationSdk& GallerySdk()
+{
+    static MediationSdk sdk;
+    return sdk;
+}
+
+constexpr float HOUSE_AD_FRAME = 0.1f;
+
+bool IsHouseAd(const std::string& mode) { return mode.rfind("--house-ad", 0) == 0; }
+
+// The seconds of the ad the shot is taken at.
+float HouseAdSeconds(const std::string& mode)
+{
+    return mode == "--house-ad-watched" ? 5.3f : mode == "--house-ad-interstitial" ? 1.2f : 2.2f;
+}
+
+// The shipped catalogue's songs, promoted in turn; a full-screen ad or a banner under way.
+bool BuildHouseAd(Scene& scene, const std::string& mode)
+{
+    const std::optional<std::string> catalogue = Files::ReadText(TUMBLEROO_SOURCE_DIR "/resources/Songs.json");
+    auto* songs = scene.CreateGameObject("Data")->AddComponent<SongMgr>();
+    if (!catalogue || !songs->LoadSong(*catalogue)) return false;
+    MediationSettings settings;
+    settings.seed = 1;
+    settings.load_latency = 0.0;
+    MediationSdk& sdk = GallerySdk();
+    sdk.Reset(settings);
+    HouseAd* ad = HouseAd::Build(scene, songs, &sdk);
+    sdk.SetPresenter(ad);
+    sdk.Init("gallery", {AdUnit::INTERSTITIAL, AdUnit::REWARDED_VIDEO, AdUnit::BANNER});
+    sdk.LoadInterstitial();
+    sdk.Poll(0.0);
+    if (mode == "--house-ad-banner") {
+        Canvas* canvas = Canvas::Create(scene, "Canvas");
+        Backdrop(canvas->GetTransform());
+        sdk.LoadBanner(350, 100, BannerPlace::BOTTOM);
+    } else if (mode == "--house-ad-interstitial") {
+        sdk.ShowInterstitial();
+    } else {
+        sdk.ShowRewardedVideo();
+    }
+    return true;
+}
+
 // [SECTION] The real main menu
 
 // The shipped catalogue in a fresh profile, with a player a few songs in: diamonds, stars, a bought song, a new
@@ -401,8 +451,15 @@ bool Shoot(glm::ivec2 size, const std::string& path, const std::string& mode)
     Scene& scene = SceneManager::LoadScene("Gallery");
     MenuScene menu;
     const bool mainMenu = mode == "--main-menu";
-    const bool screens = !mode.empty() && mode != "--menu" && !mainMenu;
-    if (screens) {
+    const bool houseAd = IsHouseAd(mode);
+    const bool screens = !mode.empty() && mode != "--menu" && !mainMenu && !houseAd;
+    if (houseAd) {
+        driver.AddServiceHook([] { GallerySdk().Poll(); });
+        if (!BuildHouseAd(scene, mode)) {
+            std::fprintf(stderr, "ui_gallery: the house ad cannot be built from the shipped catalogue\n");
+            return false;
+        }
+    } else if (screens) {
         BuildScreens(scene, mode);
     } else if (!mainMenu) {
         BuildGallery(scene, mode.empty());
@@ -422,8 +479,11 @@ bool Shoot(glm::ivec2 size, const std::string& path, const std::string& mode)
     });
     // The popup's show has ended; on the result view the score has counted and the stars are out; the continue
     // offer has counted part way and its countdown is half gone.
-    const int frames = mode == "--hud" ? 40 : mode == "--continue" ? 100 : mode.rfind("--result", 0) == 0 ? 150 : 30;
-    driver.RunFrames(frames, 1.0f / 60.0f);
+    // The house ad runs on the ad's clock: a few long frames reach its moment at a fraction of the drawing.
+    const float step = houseAd ? HOUSE_AD_FRAME : 1.0f / 60.0f;
+    const int frames = houseAd ? static_cast<int>(std::lround(HouseAdSeconds(mode) / HOUSE_AD_FRAME))
+                       : mode == "--hud" ? 40 : mode == "--continue" ? 100 : mode.rfind("--result", 0) == 0 ? 150 : 30;
+    driver.RunFrames(frames, step);
     if (mainMenu) {
         // A preview playing on the highlighted song: its cell shows the pause sign.
         if (SelectSong* cell = menu.menu->GetCell(1)) cell->m_Icon->Sprite = cell->m_SpriteIconPause;
@@ -432,6 +492,7 @@ bool Shoot(glm::ivec2 size, const std::string& path, const std::string& mode)
     const bool written = Screenshot::WritePng(path, window.DrawableSize());
     std::printf("ui_gallery: %s, %zu draw commands\n", path.c_str(), list.Size());
     SelectSong::ResetSongLoading();
+    GallerySdk().SetPresenter(nullptr);
     Text::SetMetrics(nullptr);
     Tweens::Clear();
     EventSystem::Reset();

@@ -1,33 +1,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include "common/ScopedEnv.h"
 #include "common/TempDir.h"
 #include "engine/Files.h"
 #include "platform/storage/DeviceStorage.h"
 #include "platform/storage/RuntimePermissions.h"
-
-namespace {
-
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : mName(name)
-    {
-        if (const char* old = std::getenv(name)) mOld = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv()
-    {
-        if (mOld) setenv(mName, mOld->c_str(), 1);
-        else unsetenv(mName);
-    }
-
-private:
-    const char* mName;
-    std::optional<std::string> mOld;
-};
-
-} // namespace
 
 TEST(DeviceStorage, TheMusicFolderIsReadFromTheUserDirsFile)
 {

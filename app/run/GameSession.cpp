@@ -35,6 +35,7 @@
 #include "game/services/GameInitialManager.h"
 #include "game/services/LocalNotification.h"
 #include "game/services/SocialSdkMgr.h"
+#include "game/session/ChallengeMgr.h"
 #include "game/session/GameMgr.h"
 #include "game/world/BackgroundBeat.h"
 #include "game/world/BackgroundBuilder.h"
@@ -253,6 +254,7 @@ void GameSession::BuildMain(Scene& scene)
     s.screens = *screens;
     s.views = std::make_unique<ScreenViews>(s.screens);
     s.game->SetViews(s.views.get());
+    s.game->SetChallenges(ChallengeMgr::Instance());
     s.analytics = std::make_unique<AnalyticsRun>();
     s.analytics->Start(scene, *s.game);
     if (mDemo) s.screens.Init->Delay = 0.0f;     // game time stands still outside the demo's run

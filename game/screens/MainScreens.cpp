@@ -22,6 +22,7 @@
 #include "game/screens/PopupGiveUp.h"
 #include "game/screens/PopupLoading.h"
 #include "game/screens/PopupTutorial.h"
+#include "game/session/PopupChallenge.h"
 #include "game/screens/SettingsView.h"
 #include "game/screens/SoundEffects.h"
 #include "game/screens/StartupView.h"
@@ -103,6 +104,7 @@ std::optional<MainScreens> MainScreens::Build(Scene& scene, std::string_view gra
     PopupLoading::Register(*s.Popups);
     PopupGiveUp::Register(*s.Popups);
     PopupTutorial::Register(*s.Popups);
+    PopupChallenge::Register(*s.Popups);
     s.Ingame->Popups = s.Popups;
     s.YouWin->Popups = s.Popups;
 

@@ -60,7 +60,7 @@ public:
 
     // [SECTION] Reports with no caller in this build yet
     void TrackingSongImport(const SongInfoPtr& song);
-    void TrackingChallengeAccept(std::string_view type);
+    void TrackingChallengeAccept(std::string_view type) override;
     void TrackingEventClick();
     void TrackingEventBoxOpen(int index, int count, bool isWin);
 

@@ -28,4 +28,5 @@ public:
     virtual void TrackingContinueImpression(const SongInfoPtr& /*song*/, std::string_view /*screen*/) {}
     virtual void TrackingSongImpression(const SongInfo& /*song*/) {}          // a song's row stayed on screen
     virtual void AddSongBuy() {}                                               // a locked song was paid for
+    virtual void TrackingChallengeAccept(std::string_view /*type*/) {}       // "challenge_accept", "Speed"…
 };

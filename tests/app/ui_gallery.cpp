@@ -245,9 +245,12 @@ void BuildGallery(Scene& scene, bool popup)
 // [SECTION] The game's screens with sample values
 
 // The continue offer needs a video to offer.
-class VideoReady : public IAdPacing {
+class VideoReady : public IAdOrchestrator {
 public:
     bool RewardVideoAvailable() const override { return true; }
+    void ShowRewardVideo(RewardType, Callback, Callback) override {}
+    void ShowInterstitial(Callback, Callback, ClickShowAdsType) override {}
+    void ShowInterstitialWithNextProvider() override {}
 };
 
 // A stand-in for the road under the HUD: a dusk sky and a darker three-lane band narrowing to the horizon.
@@ -272,7 +275,7 @@ void BuildScreens(Scene& scene, const std::string& mode)
 {
     static VideoReady video;
     GameMgr* game = scene.CreateGameObject("GameMgr")->AddComponent<GameMgr>();
-    game->SetAds(&video);
+    game->SetAdOrchestrator(&video);
     Canvas* canvas = Canvas::Create(scene, "Canvas");
     Transform& root = canvas->GetTransform();
     Backdrop(root);

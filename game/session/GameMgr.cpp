@@ -54,10 +54,7 @@ void GameMgr::Start()
     Application::SetTargetFrameRate(60);
     Input::SetMultiTouchEnabled(false);
     Subscribe();
-    // The ads timer starts with the session; the first launch may skip its first interstitials.
-    ResetAdsTimer();
-    mIsWatchedRV = false;
-    mFirstTimeDeadCount = ProfileMgr && ProfileMgr->FirstLaunch() ? 0 : FIRST_TIME_DEAD_COUNT_LATER;
+    StartAdsPacing();
 }
 
 void GameMgr::Update()

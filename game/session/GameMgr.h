@@ -133,6 +133,9 @@ public:
     void OnRewardVideoWatched();
     void OnRewardVideoFailed();
     bool RewardVideoAvailable() const;            // false without an orchestrator
+    // The pacing's start values, set when the session starts: the ads timer from now, no lost run, no video
+    // watched, and on the profile's first launch the first interstitials to skip.
+    void StartAdsPacing();
     // An interstitial when the pacing allows it, and the pacing rule itself.
     void ShowInterstitial();
     bool CanShowInterstitial();

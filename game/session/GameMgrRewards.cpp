@@ -197,6 +197,13 @@ double GameMgr::Now() const
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
+void GameMgr::StartAdsPacing()
+{
+    ResetAdsTimer();
+    mIsWatchedRV = false;
+    mFirstTimeDeadCount = ProfileMgr && ProfileMgr->FirstLaunch() ? 0 : FIRST_TIME_DEAD_COUNT_LATER;
+}
+
 void GameMgr::ResetAdsTimer()
 {
     mAdsTime = Now();

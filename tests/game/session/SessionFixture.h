@@ -78,7 +78,7 @@ protected:
         UseTestAds(*mGame, mAds);
         // The ads clock is the test's; every interstitial occasion is allowed unless a test sets the pacing.
         mGame->NowSeconds = [this] { return mNow; };
-        mGame->ResetAdsTimer();                    // the session may have started on the real clock
+        mGame->StartAdsPacing();                   // the session started before it had a profile and this clock
         Config::Remote.Ads.DelayBeforeFirstFS = 0.0f;
         mGame->SetChallenges(&mChallenges);
         mGame->SetTracking(&mTracking);

@@ -139,6 +139,7 @@ public:
     void TrackingButtonClick(std::string_view name) override { events.push_back("click:" + std::string(name)); }
     void TrackingButtonBack(std::string_view screen) override { events.push_back("back:" + std::string(screen)); }
     void Track1st(std::string_view step) override { events.push_back("1st:" + std::string(step)); }
+    void TrackingChallengeAccept(std::string_view type) override { events.push_back("challenge_accept:" + std::string(type)); }
     void TrackingSongImport(const SongInfoPtr& song, int total) override
     {
         events.push_back("song_import:" + song->Name + ":" + std::to_string(total));

@@ -17,16 +17,16 @@ void PopupChallenge::Register(PopupDatabase& popups)
     PopupDatabase* database = &popups;
     popups.Register(std::string(NAME), [database](Popup& popup, RectTransform& content) {
         ChallengeMgr& challenge = *ChallengeMgr::Instance();
-        RectTransform* panel = PopupPanel(content.GetTransform(), {880, 1020}, "CHALLENGE");
-        SignDisc(panel->GetTransform(), ICON_TROPHY, 190, 104, {0, -150}, GOLD_TOP, GOLD_BOTTOM);
+        RectTransform* panel = PopupPanel(content.GetTransform(), {880, 940}, "CHALLENGE");
+        SignDisc(panel->GetTransform(), ICON_TROPHY, 190, 104, {0, -230}, GOLD_TOP, GOLD_BOTTOM);
 
         auto* component = popup.GetGameObject().AddComponent<PopupChallenge>();
         component->Popups = database;
-        RectTransform* title = Node(panel->GetTransform(), "Title", {0.5f, 1.0f}, {760, 150}, {0, -445});
+        RectTransform* title = Node(panel->GetTransform(), "Title", {0.5f, 1.0f}, {760, 150}, {0, -420});
         component->TextTitle = Label(title->GetTransform(), std::string(challenge.GetTitle()), 62, PINK_BOTTOM);
         component->TextTitle->Wrap = true;
         component->TextTitle->LineSpacing = 1.1f;
-        RectTransform* body = Node(panel->GetTransform(), "Description", {0.5f, 1.0f}, {720, 230}, {0, -640});
+        RectTransform* body = Node(panel->GetTransform(), "Description", {0.5f, 1.0f}, {720, 230}, {0, -590});
         component->TextDescription = Label(body->GetTransform(), std::string(challenge.GetDescription()), 44, INK);
         component->TextDescription->Wrap = true;
         component->TextDescription->LineSpacing = 1.25f;

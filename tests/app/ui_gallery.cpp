@@ -3,7 +3,8 @@
 // 1080 x 1920 reference: ui_gallery <output folder> [--menu]. With --main-menu it draws the real main menu
 // instead, built by its own builder over the shipped catalogue (resources/Songs.json); the screen modes build the
 // game's real HUD and result views with sample values: --hud, --tutorial, --pause, --continue, --result,
-// --result3 (each writes ui_gallery_<mode>_<size>.png).
+// --result3, and over the real main menu the popups --challenge, --loading and --loading_error (each writes
+// ui_gallery_<mode>_<size>.png).
 #include <cmath>
 #include <cctype>
 #include <cstdio>
@@ -26,7 +27,10 @@
 #include "game/screens/Ingame.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/PopupGiveUp.h"
+#include "game/screens/PopupLoading.h"
 #include "game/screens/PopupTutorial.h"
+#include "game/session/ChallengeMgr.h"
+#include "game/session/PopupChallenge.h"
 #include "game/screens/ScreenKit.h"
 #include "game/screens/SelectSong.h"
 #include "game/screens/YouLose.h"
@@ -333,7 +337,30 @@ void BuildScreens(Scene& scene, const std::string& mode)
 struct MenuScene {
     SettingsStore store;
     MainMenu* menu = nullptr;
+    Canvas* canvas = nullptr;
 };
+
+// The popups drawn over the real main menu: --challenge, --loading (waiting for a video), --loading_error.
+bool IsMenuPopup(const std::string& mode)
+{
+    return mode == "--challenge" || mode == "--loading" || mode == "--loading_error";
+}
+
+void ShowMenuPopup(MenuScene& menu, const std::string& mode)
+{
+    RectTransform* layer = Canvas::CreateNode("Popups", menu.canvas->GetTransform());
+    layer->Stretch();
+    auto* popups = layer->GetGameObject().AddComponent<PopupDatabase>();
+    ChallengeMgr::Instance()->SetType(ChallengeMgr::TYPE::SPEED);
+    PopupChallenge::Register(*popups);
+    PopupLoading::Register(*popups);
+    if (mode == "--challenge") {
+        popups->Show(PopupChallenge::NAME);
+        return;
+    }
+    Popup* loading = popups->Show(PopupLoading::NAME);
+    if (mode == "--loading_error" && loading) loading->GetComponent<PopupLoading>()->ShowError();
+}
 
 bool BuildMainMenu(Scene& scene, MenuScene& out)
 {
@@ -372,6 +399,7 @@ bool BuildMainMenu(Scene& scene, MenuScene& out)
     game->ProfileMgr = profile;
 
     Canvas* canvas = Canvas::Create(scene, "Canvas");
+    out.canvas = canvas;
     out.menu = MainMenu::Build(canvas->GetTransform());
     out.menu->NowSeconds = [] { return int64_t{1'800'000'000}; };
     out.menu->CreateSongList(songs->GetSongs());
@@ -403,7 +431,7 @@ bool Shoot(glm::ivec2 size, const std::string& path, const std::string& mode)
     EventSystem::Install(driver);
     Scene& scene = SceneManager::LoadScene("Gallery");
     MenuScene menu;
-    const bool mainMenu = mode == "--main-menu";
+    const bool mainMenu = mode == "--main-menu" || IsMenuPopup(mode);
     const bool screens = !mode.empty() && mode != "--menu" && !mainMenu;
     if (screens) {
         BuildScreens(scene, mode);
@@ -412,6 +440,8 @@ bool Shoot(glm::ivec2 size, const std::string& path, const std::string& mode)
     } else if (!BuildMainMenu(scene, menu)) {
         std::fprintf(stderr, "ui_gallery: the main menu cannot be built from the shipped catalogue\n");
         return false;
+    } else if (IsMenuPopup(mode)) {
+        ShowMenuPopup(menu, mode);
     }
     UiDrawList list;
     const PixelRect& viewport = window.GameViewport();

@@ -712,6 +712,16 @@ void GameMgr::UnlockSongByDiamond(const SongInfo& songInfo, std::string_view loc
     UnlockSongAndPlay(songInfo, location);
 }
 
+bool GameMgr::BuySongWithDiamond(const SongInfo& songInfo, std::string_view location)
+{
+    if (!ProfileMgr) return false;
+    // Killed half way, the game must not have taken the diamonds and left the song locked.
+    ::ProfileMgr::SaveScope oneSave(ProfileMgr);
+    if (!ProfileMgr->UseDiamond(songInfo.Diamond)) return false;
+    UnlockSongByDiamond(songInfo, location);
+    return true;
+}
+
 void GameMgr::Share()
 {
     mTracking->TrackingButtonClick("Share at Result");

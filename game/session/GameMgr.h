@@ -105,6 +105,9 @@ public:
     void Share();
     // A locked song paid for with diamonds (the cell has taken them): the menu unlocks and starts it.
     void UnlockSongByDiamond(const SongInfo& songInfo, std::string_view location);
+    // The cell's purchase: takes the song's price and unlocks and starts it, stored as one save; false, with
+    // nothing taken, when the diamonds do not reach.
+    bool BuySongWithDiamond(const SongInfo& songInfo, std::string_view location);
     // A locked song offered for a rewarded video: a watched video unlocks and starts it, nothing else does.
     void ShowRewardVideoForUnlock(const SongInfoPtr& songInfo, std::string_view location);
 

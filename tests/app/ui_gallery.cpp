@@ -457,7 +457,7 @@ bool Shoot(glm::ivec2 size, const std::string& path, const std::string& mode)
     // offer has counted part way and its countdown is half gone.
     const int frames = mode == "--hud" ? 40 : mode == "--continue" ? 100 : mode.rfind("--result", 0) == 0 ? 150 : 30;
     driver.RunFrames(frames, 1.0f / 60.0f);
-    if (mainMenu) {
+    if (mode == "--main-menu") {
         // A preview playing on the highlighted song: its cell shows the pause sign.
         if (SelectSong* cell = menu.menu->GetCell(1)) cell->m_Icon->Sprite = cell->m_SpriteIconPause;
         driver.RunFrames(150, 1.0f / 60.0f);  // the diamond counter and the shop's shake have settled

@@ -36,6 +36,7 @@
 #include "game/services/GameInitialManager.h"
 #include "game/services/LocalNotification.h"
 #include "game/services/SocialSdkMgr.h"
+#include "game/session/ChallengeMgr.h"
 #include "game/session/GameMgr.h"
 #include "game/world/BackgroundBeat.h"
 #include "game/world/BackgroundBuilder.h"
@@ -255,6 +256,7 @@ void GameSession::BuildMain(Scene& scene)
     s.screens = *screens;
     s.views = std::make_unique<ScreenViews>(s.screens);
     s.game->SetViews(s.views.get());
+    s.game->SetChallenges(ChallengeMgr::Instance());
     s.analytics = std::make_unique<AnalyticsRun>();
     s.analytics->Start(scene, *s.game);
     s.ads = std::make_unique<AdsRun>();

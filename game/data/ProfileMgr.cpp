@@ -129,7 +129,23 @@ void ProfileMgr::SetImportSongFreeAtStartUp(bool value)
 void ProfileMgr::Save()
 {
     if (!mIsLoaded) return;
+    if (mSaveHold > 0) {
+        mIsSaveHeld = true;
+        return;
+    }
     Store().SetString(KEY_PROFILES, Profiles::ToJson(mProfiles));
+}
+
+ProfileMgr::SaveScope::SaveScope(ProfileMgr* profile) : mProfile(profile)
+{
+    if (mProfile) ++mProfile->mSaveHold;
+}
+
+ProfileMgr::SaveScope::~SaveScope()
+{
+    if (!mProfile || --mProfile->mSaveHold > 0 || !mProfile->mIsSaveHeld) return;
+    mProfile->mIsSaveHeld = false;
+    mProfile->Save();
 }
 
 // [SECTION] Properties

@@ -27,8 +27,21 @@ public:
     // the catalogue's lists as they are and saves.
     void Init();
     void Load();
-    // Writes the record under "profiles" once Init has finished; before that it does nothing.
+    // Writes the record under "profiles" once Init has finished; before that it does nothing. Inside a SaveScope
+    // it only notes that a save is due.
     void Save();
+    // Holds back the saves of a change made of several steps (a reward, a purchase) so that the store gets them
+    // as one write: the last scope to close saves once if any step asked to. Scopes nest; null holds nothing.
+    class SaveScope {
+    public:
+        explicit SaveScope(ProfileMgr* profile);
+        ~SaveScope();
+        SaveScope(const SaveScope&) = delete;
+        SaveScope& operator=(const SaveScope&) = delete;
+
+    private:
+        ProfileMgr* mProfile;
+    };
     bool IsLoaded() const { return mIsLoaded; }
     // Whether Load merged the profile into a stand-in for a catalogue that could not be read (SongMgr::IsStandIn,
     // ShopMgr::IsStandIn). Start-up then writes nothing: the stored text stays as it was until the player changes
@@ -113,5 +126,7 @@ private:
     Profiles mProfiles;
     bool mIsLoaded = false;
     bool mIsOnStandInCatalogue = false;
+    int mSaveHold = 0;                                     // open SaveScopes
+    bool mIsSaveHeld = false;                              // a save was asked for while held
     SettingsStore* mStore = nullptr;
 };

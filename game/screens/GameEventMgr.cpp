@@ -7,14 +7,6 @@
 #include "game/session/GameMgr.h"
 #include "platform/Browser.h"
 
-namespace {
-
-// The rewarded videos, the progress gift and the import are services still to come: their buttons are on
-// screen and their events arrive, and until then they do nothing (never a free reward).
-void NotYetAvailable(std::string_view what) { Log::Info("GameEventMgr: ", what, " is not available in this build"); }
-
-} // namespace
-
 void GameEventMgr::SendEvent(GameEventKey eventName, GameObject* sender) { GameEventBus::Send(eventName, sender); }
 
 void GameEventMgr::SendEventWithLocation(GameEventKey eventName, std::string_view location, GameObject* sender)
@@ -61,7 +53,7 @@ void GameEventMgr::OnMessage(const GameEvent* message)
         game()->Reload();                         // reports the click and its funnel step itself
     } else if (key == E::CONTINUE) {
         funnel("continue");
-        NotYetAvailable("the continue video");
+        game()->ShowRewardVideoForContinue();
     } else if (key == E::RETRY) {
         funnel("retry");
         game()->Retry();
@@ -69,10 +61,16 @@ void GameEventMgr::OnMessage(const GameEvent* message)
         game()->NextSong();
     } else if (key == E::NO_THANKS) {
         game()->NoThanks();
-    } else if (key == E::OPEN_REWARD || key == E::USE_REWARD || key == E::NEXT_REWARD) {
-        NotYetAvailable("the progress gift");
-    } else if (key == E::GET_DIAMOND || key == E::GET_DIAMOND_MULTIPLY) {
-        NotYetAvailable("the diamond video");
+    } else if (key == E::OPEN_REWARD) {
+        game()->OpenReward();
+    } else if (key == E::USE_REWARD) {
+        game()->UseReward();
+    } else if (key == E::NEXT_REWARD) {
+        game()->NextReward();
+    } else if (key == E::GET_DIAMOND) {
+        game()->ShowRewardVideoForDiamond();
+    } else if (key == E::GET_DIAMOND_MULTIPLY) {
+        game()->ShowRewardVideoForMultiplyDiamond();
     } else if (key == E::SHOW_CHALLENGE) {
         game()->ShowChallenge();
     } else if (key == E::SHARE) {

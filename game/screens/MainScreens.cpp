@@ -24,6 +24,7 @@
 #include "game/screens/PopupLoading.h"
 #include "game/screens/PopupRate.h"
 #include "game/screens/PopupTutorial.h"
+#include "game/session/PopupChallenge.h"
 #include "game/screens/SettingsView.h"
 #include "game/screens/SoundEffects.h"
 #include "game/screens/StartupView.h"
@@ -109,6 +110,7 @@ std::optional<MainScreens> MainScreens::Build(Scene& scene, std::string_view gra
     PopupGiveUp::Register(*s.Popups);
     PopupTutorial::Register(*s.Popups);
     PopupRate::Register(*s.Popups, profile);
+    PopupChallenge::Register(*s.Popups);
     s.Ingame->Popups = s.Popups;
     s.YouWin->Popups = s.Popups;
 

@@ -18,9 +18,15 @@ void PopupLoading::Register(PopupDatabase& popups)
         PopupLoading* loading = popup.GetGameObject().AddComponent<PopupLoading>();
         loading->Popups = &popups;
         RectTransform* panel = SK::PopupPanel(content.GetTransform(), {820.0f, 620.0f}, "Please wait");
-        Spinner* wheel = Spinner::Build(panel->GetTransform(), {0.5f, 0.5f}, 170.0f, {0.0f, -10.0f});
+        Spinner* wheel = Spinner::Build(panel->GetTransform(), {0.5f, 0.5f}, 170.0f, {0.0f, 10.0f}, SK::SKY_TOP);
         wheel->Turning = false;                  // the popup turns it, DEGREES_PER_FRAME a frame
         loading->LoadingIcon = &wheel->GetGameObject();
+        if (Transform* ribbon = panel->GetTransform().Find("Ribbon"))
+            for (Transform* child : ribbon->GetChildren())
+                if (Text* title = child->GetGameObject().GetComponent<Text>()) loading->TextTitle = title;
+        RectTransform* wait = SK::Node(panel->GetTransform(), "LoadingWait", {0.5f, 0.0f}, {700.0f, 90.0f}, {0.0f, 110.0f});
+        SK::Label(wait->GetTransform(), "Getting your video ready...", 44.0f, SK::INK_SOFT);
+        loading->LoadingWait = &wait->GetGameObject();
         RectTransform* message = SK::Node(panel->GetTransform(), "LoadingMessage", {0.5f, 0.5f}, {700.0f, 200.0f}, {0.0f, 10.0f});
         Text* text = SK::Label(message->GetTransform(), "No video right now. Check your connection and try again later.", 46.0f,
                                SK::INK);
@@ -36,6 +42,8 @@ void PopupLoading::Register(PopupDatabase& popups)
 void PopupLoading::ShowError()
 {
     if (LoadingIcon) LoadingIcon->SetActive(false);
+    if (LoadingWait) LoadingWait->SetActive(false);
+    if (TextTitle) TextTitle->SetText("Oops!");
     if (LoadingMessage) LoadingMessage->SetActive(true);
     if (ButtonClose) ButtonClose->GetGameObject().SetActive(true);
 }

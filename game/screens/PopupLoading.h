@@ -1,13 +1,14 @@
-// PopupLoading — the popup "Loading" that covers the wait for a rewarded video: a turning wheel, and in its
-// error state (offline, no video) a message and a close button that hides it.
+// PopupLoading — the popup "Loading" that covers the wait for a rewarded video: a turning wheel with a line under
+// it, and in its error state (offline, no video) its own title, a message and a close button that hides it.
 //
-// Names: "Loading" (the popup), "LoadingIcon", "LoadingMessage", "Close".
+// Names: "Loading" (the popup), "LoadingIcon", "LoadingWait", "LoadingMessage", "Close".
 #pragma once
 #include "engine/Component.h"
 
 class Button;
 class GameObject;
 class PopupDatabase;
+class Text;
 
 class PopupLoading : public Component {
 public:
@@ -22,7 +23,9 @@ public:
 
     // Scene fields.
     GameObject* LoadingIcon = nullptr;
+    GameObject* LoadingWait = nullptr;
     GameObject* LoadingMessage = nullptr;
+    Text* TextTitle = nullptr;
     Button* ButtonClose = nullptr;
     PopupDatabase* Popups = nullptr;
 };

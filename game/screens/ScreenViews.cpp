@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Popup.h"
 #include "engine/ui/PopupDatabase.h"
 #include "engine/ui/View.h"
 #include "game/import/FileBrowserControl.h"
@@ -13,6 +14,7 @@
 #include "game/screens/MainScreens.h"
 #include "game/screens/Ingame.h"
 #include "game/screens/MainMenu.h"
+#include "game/screens/PopupLoading.h"
 #include "game/screens/YouLose.h"
 #include "game/screens/YouWin.h"
 #include "game/services/SocialShare.h"
@@ -83,6 +85,10 @@ void ScreenViews::YouLoseSetInfo(const SongInfoPtr& songInfo, float percent, int
 {
     if (mScreens.YouLose) mScreens.YouLose->SetInfo(songInfo, percent, score);
 }
+void ScreenViews::YouWinSetDiamondTarget(int target)
+{
+    if (mScreens.YouWin) mScreens.YouWin->SetDiamondTarget(target);
+}
 
 // [SECTION] Main menu
 void ScreenViews::MainMenuTagSelected(int index)
@@ -104,6 +110,14 @@ void ScreenViews::MainMenuCreateSongList(const SongInfoListPtr& songs)
 void ScreenViews::MainMenuDeleteSong()
 {
     if (mScreens.MainMenu) mScreens.MainMenu->DeleteSong();
+}
+void ScreenViews::MainMenuUnLockSong(int index, std::string_view location)
+{
+    if (mScreens.MainMenu) mScreens.MainMenu->UnLockSong(index, location);
+}
+void ScreenViews::MainMenuSetImportSongFree(bool isFree)
+{
+    if (mScreens.MainMenu) mScreens.MainMenu->SetImportSongFree(isFree);
 }
 bool ScreenViews::IsMainMenuActive() const
 {
@@ -128,6 +142,20 @@ void ScreenViews::LuckyEventAddKeys()
 void ScreenViews::ShowPopup(std::string_view name)
 {
     if (mScreens.Popups) mScreens.Popups->Show(name);
+}
+void ScreenViews::HidePopup(std::string_view name)
+{
+    if (mScreens.Popups) mScreens.Popups->Hide(name);
+}
+void ScreenViews::LoadingPopupShowError()
+{
+    if (!mScreens.Popups) return;
+    const std::vector<Popup*>& shown = mScreens.Popups->GetShown();      // a hiding popup is no longer listed
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+        if ((*it)->GetName() != PopupLoading::NAME) continue;
+        if (PopupLoading* loading = (*it)->GetComponent<PopupLoading>()) loading->ShowError();
+        return;
+    }
 }
 bool ScreenViews::IsAnyPopupVisible() const { return mScreens.Popups && mScreens.Popups->IsAnyVisible(); }
 void ScreenViews::HideLastPopupOnBack()

@@ -28,18 +28,23 @@ public:
 
     void YouWinSetInfo(std::string_view title, int score, int star, int diamond, const SongInfoPtr& suggest) override;
     void YouLoseSetInfo(const SongInfoPtr& songInfo, float percent, int score) override;
+    void YouWinSetDiamondTarget(int target) override;
 
     void MainMenuTagSelected(int index) override;
     void MainMenuSetSongHightLight(int index, bool isHighlight) override;
     void MainMenuRefreshSongProgressInfo(int index) override;
     void MainMenuCreateSongList(const SongInfoListPtr& songs) override;
     void MainMenuDeleteSong() override;
+    void MainMenuUnLockSong(int index, std::string_view location) override;
+    void MainMenuSetImportSongFree(bool isFree) override;
     bool IsMainMenuActive() const override;
     void OpenGameSetting() override;
 
     void LuckyEventAddKeys() override;
 
     void ShowPopup(std::string_view name) override;
+    void HidePopup(std::string_view name) override;
+    void LoadingPopupShowError() override;
     bool IsAnyPopupVisible() const override;
     void HideLastPopupOnBack() override;
 

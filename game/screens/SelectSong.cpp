@@ -358,8 +358,7 @@ void SelectSong::Play(std::string_view location)
         return;
     }
     if (mSongInfo->Diamond > 0) {
-        if (game.ProfileMgr && game.ProfileMgr->UseDiamond(mSongInfo->Diamond)) {
-            game.UnlockSongByDiamond(*mSongInfo, location);
+        if (game.BuySongWithDiamond(*mSongInfo, location)) {
             tracking.TrackingButtonClick("Diamond song at " + std::string(location));
         } else {
             onNoDiamond.Raise(mSongInfo, location);

@@ -6,7 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/screens/ScreenKit.h"
 
-Spinner* Spinner::Build(Transform& parent, glm::vec2 anchor, float size, glm::vec2 position)
+Spinner* Spinner::Build(Transform& parent, glm::vec2 anchor, float size, glm::vec2 position, const Color& color)
 {
     RectTransform* wheel = ScreenKit::Node(parent, "LoadingIcon", anchor, {size, size}, position);
     const float dot = size * 0.2f;
@@ -19,7 +19,7 @@ Spinner* Spinner::Build(Transform& parent, glm::vec2 anchor, float size, glm::ve
                                               {radius * std::cos(angle), radius * std::sin(angle)});
         Image* image = node->GetGameObject().AddComponent<Image>();
         image->Shape = Image::SHAPE::CIRCLE;
-        image->SetColor({1.0f, 1.0f, 1.0f, 1.0f - 0.085f * static_cast<float>(i)});
+        image->SetColor({color.r, color.g, color.b, color.a * (1.0f - 0.085f * static_cast<float>(i))});
         image->RaycastTarget = false;
     }
     return wheel->GetGameObject().AddComponent<Spinner>();

@@ -170,7 +170,7 @@ void YouLose::SetInfo(const SongInfoPtr& songInfo, float percent, int /*score*/)
     mSongInfo = songInfo;
 }
 
-bool YouLose::IsShowContinue() const { return GameMgr::Instance()->GetAds().RewardVideoAvailable(); }
+bool YouLose::IsShowContinue() const { return GameMgr::Instance()->RewardVideoAvailable(); }
 
 void YouLose::ShowPercent(float value)
 {

@@ -59,10 +59,10 @@ public:
     void AddSongBuy() override;
     void TrackingEventClick() override;
     void TrackingEventBoxOpen(int index, int count, bool isWin) override;
+    void TrackingChallengeAccept(std::string_view type) override;
 
     // [SECTION] Reports with no caller in this build yet
     void TrackingSongImport(const SongInfoPtr& song);
-    void TrackingChallengeAccept(std::string_view type);
 
     // "MySong" (not a catalogue song), "Diamond", "Ad" (locked, by price) or "Default" (unlocked).
     std::string TrackingGetSongUnlock(std::string_view id) const;

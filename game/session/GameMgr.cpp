@@ -39,7 +39,6 @@
 namespace {
 // The do-nothing seams, shared by every session until the real screens, ads, challenges and analytics arrive.
 IGameViews sNoViews;
-IAdPacing sNoAds;
 IChallenges sNoChallenges;
 ISessionTracking sNoTracking;
 
@@ -48,15 +47,15 @@ constexpr const char* AUDIO_FOLDER = "Audios";
 
 // [SECTION] Life cycle
 
-GameMgr::GameMgr() : mViews(&sNoViews), mAds(&sNoAds), mChallenges(&sNoChallenges), mTracking(&sNoTracking) {}
+GameMgr::GameMgr() : mViews(&sNoViews), mChallenges(&sNoChallenges), mTracking(&sNoTracking) {}
 
 void GameMgr::Start()
 {
     Application::SetVSyncCount(0);
     Application::SetTargetFrameRate(60);
     Input::SetMultiTouchEnabled(false);
-    mAds->Start(ProfileMgr && ProfileMgr->FirstLaunch());
     Subscribe();
+    StartAdsPacing();
 }
 
 void GameMgr::Update()
@@ -87,7 +86,7 @@ void GameMgr::Update()
         break;
     }
     LookAtTarget();
-    mAds->Update(dt);
+    UpdateRewardVideoWait(dt);
     UpdateBackKey();
     mSessionDuration += dt;
 }
@@ -313,16 +312,16 @@ void GameMgr::EnterLose()
     ObjectMgr->Dead();
     if (MainAudio) MainAudio->Stop();
     MainCharacter->Dead();
-    mAds->IncreaseDeadCountAds();
+    IncreaseDeadCountAds();
     const SongInfoPtr song = GetCurrentSong();
     mViews->YouLoseSetInfo(song, mPercentCompleted, mScore);
     mTracking->TrackingSongFail(song, Process(), mScore);
-    if (mAds->RewardVideoAvailable() && !mIsGiveUp) {
+    if (RewardVideoAvailable() && !mIsGiveUp) {
         mViews->SendGameEvent(GameEvents::YOU_LOSE);
     } else {
         mIsGiveUp = false;
         SetState(STATE::INGAME_RESULT);
-        mAds->ShowInterstitial();
+        ShowInterstitial();
     }
 }
 
@@ -541,16 +540,18 @@ void GameMgr::OnSongFadedOut(uint64_t runId)
 
 void GameMgr::Win()
 {
-    if (mAds->IsBallAvailableForUnlock()) {
+    if (IsBallAvailableForUnlock()) {
         mViews->RewardIncreaseEnergy();
         SetState(STATE::INGAME_REWARD);
-        if (!Config::Remote.Ads.FreeFSWhenUnlockBall) mAds->ShowInterstitial();
+        if (!Config::Remote.Ads.FreeFSWhenUnlockBall) ShowInterstitial();
     } else {
         SetState(STATE::INGAME_RESULT);
-        mAds->ShowInterstitial();
+        ShowInterstitial();
     }
     if (ProfileMgr) ProfileMgr->CompleteSong(mSongIndex);
     mChallenges->Success();
+    // Right after a completion is recorded, the one moment the count of completed songs can reach the next mark.
+    ShowRateForUs();
 }
 
 void GameMgr::Lose()
@@ -573,7 +574,7 @@ void GameMgr::NoThanks()
         mViews->SendGameEvent(GameEvents::NO_THANK_REWARD);
     } else {
         SetState(STATE::INGAME_RESULT);
-        mAds->ShowInterstitial();
+        ShowInterstitial();
         mViews->SendGameEvent(GameEvents::NO_THANK_RESULT);
     }
 }
@@ -694,7 +695,7 @@ void GameMgr::ImportSong()
 {
     mTracking->TrackingButtonClick("song import");
     if (ProfileMgr && ProfileMgr->ImportSongFree()) mViews->SendGameEvent(GameEvents::SHOW_IMPORT_SONG);
-    else mAds->ShowRewardVideoForImportSong();
+    else ShowRewardVideoForImportSong();
 }
 
 void GameMgr::TrackingSongImport(const SongInfoPtr& songInfo)
@@ -711,16 +712,17 @@ void GameMgr::TrackingSongImport(const SongInfoPtr& songInfo)
 
 void GameMgr::UnlockSongByDiamond(const SongInfo& songInfo, std::string_view location)
 {
-    if (!SongMgr) return;
-    const int index = ::ProfileMgr::FindSongIndex(*SongMgr->GetSongs(), songInfo.ID);
-    if (index < 0) return;
-    mViews->MainMenuUnLockSong(index, location);
-    mTracking->AddSongBuy();
+    UnlockSongAndPlay(songInfo, location);
 }
 
-void GameMgr::ShowRewardVideoForUnlock(const SongInfoPtr& songInfo, std::string_view location)
+bool GameMgr::BuySongWithDiamond(const SongInfo& songInfo, std::string_view location)
 {
-    if (songInfo) mAds->ShowRewardVideoForUnlock(songInfo, location);
+    if (!ProfileMgr) return false;
+    // Killed half way, the game must not have taken the diamonds and left the song locked.
+    ::ProfileMgr::SaveScope oneSave(ProfileMgr);
+    if (!ProfileMgr->UseDiamond(songInfo.Diamond)) return false;
+    UnlockSongByDiamond(songInfo, location);
+    return true;
 }
 
 void GameMgr::Share()
@@ -743,6 +745,5 @@ void GameMgr::ShowPlayWithNewBall()
 // [SECTION] Seams
 
 void GameMgr::SetViews(IGameViews* views) { mViews = views ? views : &sNoViews; }
-void GameMgr::SetAds(IAdPacing* ads) { mAds = ads ? ads : &sNoAds; }
 void GameMgr::SetChallenges(IChallenges* challenges) { mChallenges = challenges ? challenges : &sNoChallenges; }
 void GameMgr::SetTracking(ISessionTracking* tracking) { mTracking = tracking ? tracking : &sNoTracking; }

@@ -68,6 +68,9 @@ public:
 
     // Popups by name ("Tutorial", "Challenge", "NewBall"…).
     virtual void ShowPopup(std::string_view /*name*/) {}
+    virtual void HidePopup(std::string_view /*name*/) {}
+    // The shown "Loading" popup turns from waiting to its error (a message and a close button); none shown: nothing.
+    virtual void LoadingPopupShowError() {}
     virtual bool IsAnyPopupVisible() const { return false; }
     // Hides the last shown popup when it is marked to hide on the back key.
     virtual void HideLastPopupOnBack() {}

@@ -31,4 +31,5 @@ public:
     // The lucky event shown, and one of its boxes opened (`count` boxes so far this visit, `isWin` the ball won).
     virtual void TrackingEventClick() {}
     virtual void TrackingEventBoxOpen(int /*index*/, int /*count*/, bool /*isWin*/) {}
+    virtual void TrackingChallengeAccept(std::string_view /*type*/) {}       // "challenge_accept", "Speed"…
 };

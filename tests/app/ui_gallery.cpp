@@ -3,8 +3,9 @@
 // 1080 x 1920 reference: ui_gallery <output folder> [--menu]. With --main-menu it draws the real main menu
 // instead, built by its own builder over the shipped catalogue (resources/Songs.json); the screen modes build the
 // game's real HUD and result views with sample values: --hud, --tutorial, --pause, --continue, --result,
-// --result3, and the house ad the ad stand-in shows: --house-ad-video (a rewarded video part way), --house-ad-watched
-// (its end, with the close button), --house-ad-interstitial, --house-ad-banner (each writes
+// --result3; over the real main menu the popups --challenge, --loading and --loading_error; and the house ad the
+// ad stand-in shows: --house-ad-video (a rewarded video part way), --house-ad-watched (its end, with the close
+// button), --house-ad-interstitial, --house-ad-banner (each writes
 // ui_gallery_<mode>_<size>.png).
 #include <cmath>
 #include <cctype>
@@ -29,7 +30,10 @@
 #include "game/screens/Ingame.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/PopupGiveUp.h"
+#include "game/screens/PopupLoading.h"
 #include "game/screens/PopupTutorial.h"
+#include "game/session/ChallengeMgr.h"
+#include "game/session/PopupChallenge.h"
 #include "game/screens/ScreenKit.h"
 #include "game/screens/SelectSong.h"
 #include "game/screens/YouLose.h"
@@ -249,9 +253,12 @@ void BuildGallery(Scene& scene, bool popup)
 // [SECTION] The game's screens with sample values
 
 // The continue offer needs a video to offer.
-class VideoReady : public IAdPacing {
+class VideoReady : public IAdOrchestrator {
 public:
     bool RewardVideoAvailable() const override { return true; }
+    void ShowRewardVideo(RewardType, Callback, Callback) override {}
+    void ShowInterstitial(Callback, Callback, ClickShowAdsType) override {}
+    void ShowInterstitialWithNextProvider() override {}
 };
 
 // A stand-in for the road under the HUD: a dusk sky and a darker three-lane band narrowing to the horizon.
@@ -276,7 +283,7 @@ void BuildScreens(Scene& scene, const std::string& mode)
 {
     static VideoReady video;
     GameMgr* game = scene.CreateGameObject("GameMgr")->AddComponent<GameMgr>();
-    game->SetAds(&video);
+    game->SetAdOrchestrator(&video);
     Canvas* canvas = Canvas::Create(scene, "Canvas");
     Transform& root = canvas->GetTransform();
     Backdrop(root);
@@ -380,7 +387,30 @@ bool BuildHouseAd(Scene& scene, const std::string& mode)
 struct MenuScene {
     SettingsStore store;
     MainMenu* menu = nullptr;
+    Canvas* canvas = nullptr;
 };
+
+// The popups drawn over the real main menu: --challenge, --loading (waiting for a video), --loading_error.
+bool IsMenuPopup(const std::string& mode)
+{
+    return mode == "--challenge" || mode == "--loading" || mode == "--loading_error";
+}
+
+void ShowMenuPopup(MenuScene& menu, const std::string& mode)
+{
+    RectTransform* layer = Canvas::CreateNode("Popups", menu.canvas->GetTransform());
+    layer->Stretch();
+    auto* popups = layer->GetGameObject().AddComponent<PopupDatabase>();
+    ChallengeMgr::Instance()->SetType(ChallengeMgr::TYPE::SPEED);
+    PopupChallenge::Register(*popups);
+    PopupLoading::Register(*popups);
+    if (mode == "--challenge") {
+        popups->Show(PopupChallenge::NAME);
+        return;
+    }
+    Popup* loading = popups->Show(PopupLoading::NAME);
+    if (mode == "--loading_error" && loading) loading->GetComponent<PopupLoading>()->ShowError();
+}
 
 bool BuildMainMenu(Scene& scene, MenuScene& out)
 {
@@ -419,6 +449,7 @@ bool BuildMainMenu(Scene& scene, MenuScene& out)
     game->ProfileMgr = profile;
 
     Canvas* canvas = Canvas::Create(scene, "Canvas");
+    out.canvas = canvas;
     out.menu = MainMenu::Build(canvas->GetTransform());
     out.menu->NowSeconds = [] { return int64_t{1'800'000'000}; };
     out.menu->CreateSongList(songs->GetSongs());
@@ -450,7 +481,7 @@ bool Shoot(glm::ivec2 size, const std::string& path, const std::string& mode)
     EventSystem::Install(driver);
     Scene& scene = SceneManager::LoadScene("Gallery");
     MenuScene menu;
-    const bool mainMenu = mode == "--main-menu";
+    const bool mainMenu = mode == "--main-menu" || IsMenuPopup(mode);
     const bool houseAd = IsHouseAd(mode);
     const bool screens = !mode.empty() && mode != "--menu" && !mainMenu && !houseAd;
     if (houseAd) {
@@ -466,6 +497,8 @@ bool Shoot(glm::ivec2 size, const std::string& path, const std::string& mode)
     } else if (!BuildMainMenu(scene, menu)) {
         std::fprintf(stderr, "ui_gallery: the main menu cannot be built from the shipped catalogue\n");
         return false;
+    } else if (IsMenuPopup(mode)) {
+        ShowMenuPopup(menu, mode);
     }
     UiDrawList list;
     const PixelRect& viewport = window.GameViewport();
@@ -484,7 +517,7 @@ bool Shoot(glm::ivec2 size, const std::string& path, const std::string& mode)
     const int frames = houseAd ? static_cast<int>(std::lround(HouseAdSeconds(mode) / HOUSE_AD_FRAME))
                        : mode == "--hud" ? 40 : mode == "--continue" ? 100 : mode.rfind("--result", 0) == 0 ? 150 : 30;
     driver.RunFrames(frames, step);
-    if (mainMenu) {
+    if (mode == "--main-menu") {
         // A preview playing on the highlighted song: its cell shows the pause sign.
         if (SelectSong* cell = menu.menu->GetCell(1)) cell->m_Icon->Sprite = cell->m_SpriteIconPause;
         driver.RunFrames(150, 1.0f / 60.0f);  // the diamond counter and the shop's shake have settled

@@ -420,6 +420,35 @@ std::vector<std::string> ReadReports(int fd)
 
 } // namespace
 
+TEST_F(ProfileMgrTest, ChangesInsideASaveScopeReachTheStoreAsOneSaveWhenTheLastScopeCloses)
+{
+    auto s = Restart();
+    const std::string before = mStore.GetString(ProfileMgr::KEY_PROFILES);
+    {
+        ProfileMgr::SaveScope outer(&s->profile);
+        s->profile.AddDiamond(30);
+        {
+            ProfileMgr::SaveScope inner(&s->profile);
+            s->profile.UnlockShopBall(1);
+        }
+        EXPECT_EQ(mStore.GetString(ProfileMgr::KEY_PROFILES), before);   // the inner scope closing is not the end
+        s->profile.SetRewardCompleteCount(2);
+        EXPECT_EQ(mStore.GetString(ProfileMgr::KEY_PROFILES), before);
+    }
+    const Profiles stored = Stored();
+    EXPECT_EQ(stored.Diamond, 30);
+    EXPECT_EQ(stored.RewardCompleteCount, 2);
+    EXPECT_FALSE((*stored.ShopBalls)[1]->Locked);
+
+    {
+        ProfileMgr::SaveScope nothingAsked(&s->profile);
+        mStore.SetString(ProfileMgr::KEY_PROFILES, "left alone");
+    }
+    EXPECT_EQ(mStore.GetString(ProfileMgr::KEY_PROFILES), "left alone");   // no change asked for, no write
+    s->profile.AddDiamond(1);                                               // and saves go straight through again
+    EXPECT_EQ(Stored().Diamond, 31);
+}
+
 // A child starts the game's data side, then earns and buys in a loop, reporting each stored profile through a
 // pipe; it is killed at a random moment, 100 times over the same store. Each time, what the store holds must be
 // the last state the child reported or the one it was saving when it died: never an older one, never a mix.

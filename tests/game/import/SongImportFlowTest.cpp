@@ -188,8 +188,12 @@ TEST_F(SongImportFlow, ADroppedFileIsImportedOnlyOnTheSongListWhileTheImportIsFr
     const size_t songs = mSongs->GetSongs()->size();
     mProfile->SetImportSongFree(false);
     mScreens.MainMenu->OnFileDropped(path);
-    EXPECT_EQ(mSongs->GetSongs()->size(), songs) << "the video gate grants nothing yet";
+    EXPECT_EQ(mSongs->GetSongs()->size(), songs) << "the video gate grants nothing without a video";
     EXPECT_EQ(mTracking.Count("click:song import"), 1u);
+    Frames(20);
+    ASSERT_TRUE(Press("Loading/Panel/Close"));            // no video here: the wait's error, closed by the player
+    Frames(20);
+    EXPECT_FALSE(mScreens.Popups->IsVisible("Loading"));
 
     mProfile->SetImportSongFree(true);
     OpenBrowser();

@@ -129,7 +129,7 @@ TEST_F(MainMenuTest, LockedCellPaysDiamondsOrOffersTheVideo)
         {"enough diamonds", PRICED, 200, true, 50, "Main Menu Unlock With Diamond", 0, 0},
         {"exactly the price", PRICED, 150, true, 0, "Main Menu Unlock With Diamond", 0, 0},
         {"too few diamonds", PRICED, 149, false, 149, "", 1, 0},
-        {"a video song", VIDEO, 500, false, 500, "", 0, 1},
+        {"a video song", VIDEO, 500, false, 500, "Main Menu", 0, 1},   // the video remembers where it was asked
     };
     for (const Case& c : CASES) {
         SCOPED_TRACE(c.name);

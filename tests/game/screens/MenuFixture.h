@@ -33,11 +33,16 @@ protected:
             if (menu) menu->UnLockSong(index, location);
         }
     };
+    // A video always there; the song-unlock videos the session asks for are kept by song and location.
     struct MenuAds : TestAds {
+        MenuAds() { videoAvailable = true; }
         std::vector<std::string> unlockVideos;     // "<song id>@<location>"
-        void ShowRewardVideoForUnlock(const SongInfoPtr& song, std::string_view location) override
+        void ShowRewardVideo(RewardType type, Callback onWatched, Callback onFailed) override
         {
-            unlockVideos.push_back(song->ID + "@" + std::string(location));
+            const GameMgr& game = *GameMgr::Instance();
+            if (type == RewardType::UnlockSong && game.GetCurrentRewardSongInfo())
+                unlockVideos.push_back(game.GetCurrentRewardSongInfo()->ID + "@" + game.GetSongLocation());
+            TestAds::ShowRewardVideo(type, std::move(onWatched), std::move(onFailed));
         }
     };
     struct MenuTracking : RecordingTracking {
@@ -86,7 +91,7 @@ protected:
         mGame->ProfileMgr = mProfile;
         mGame->ShopMgr = mShop;
         mGame->SetViews(&mViews);
-        mGame->SetAds(&mAds);
+        UseTestAds(*mGame, mAds);
         mGame->SetTracking(&mTracking);
 
         mMenu = MainMenu::Build(Root());
@@ -98,7 +103,7 @@ protected:
     void TearDown() override
     {
         mGame->SetViews(nullptr);
-        mGame->SetAds(nullptr);
+        mGame->SetAdOrchestrator(nullptr);
         mGame->SetTracking(nullptr);
         UiFixture::TearDown();
         Log::SetMinimumStderrSeverity(LogSeverity::INFO);

@@ -39,6 +39,7 @@ TEST_F(MainScreensFixture, GameEventMgrTurnsEachEventIntoItsAction)
         GameEventKey event;
         std::vector<std::string> reports;     // what the session reports, in order
         STATE state;                          // the session's state afterwards
+        const char* video = "";               // the rewarded video asked for
     };
     const Case CASES[] = {
         {GameEvents::SELECT_SONG, {"song_start"}, STATE::INGAME_INIT_OBJECT},
@@ -46,7 +47,7 @@ TEST_F(MainScreensFixture, GameEventMgrTurnsEachEventIntoItsAction)
         {GameEvents::YOU_WIN, {"1st:finish"}, STATE::NULL_},
         {GameEvents::YOU_LOSE, {"1st:dead"}, STATE::NULL_},
         {GameEvents::RELOAD, {"click:Reload", "1st:loading_reload", "song_start"}, STATE::INGAME_INIT_OBJECT},
-        {GameEvents::CONTINUE, {"1st:continue"}, STATE::NULL_},
+        {GameEvents::CONTINUE, {"1st:continue"}, STATE::NULL_, "Continue"},
         {GameEvents::RETRY, {"1st:retry", "click:Retry at Result", "song_start"}, STATE::INGAME_INIT_OBJECT},
         {GameEvents::NEXT_SONG, {"click:Next Song", "song_start"}, STATE::INGAME_INIT_OBJECT},
         {GameEvents::NO_THANKS, {"click:No Thanks at Revival", "song_result", "1st:finish"}, STATE::INGAME_RESULT},
@@ -55,18 +56,23 @@ TEST_F(MainScreensFixture, GameEventMgrTurnsEachEventIntoItsAction)
         {GameEvents::HOME_FINISH, {"1st:home_finish", "click:Home at Result"}, STATE::NULL_},
         {GameEvents::IMPORT_SONG, {"click:song import"}, STATE::NULL_},
         {GameEvents::SHARE, {"click:Share at Result"}, STATE::NULL_},
-        // No action: the later services' events, a name only in letter case apart, events for the graph only.
-        {GameEvents::GET_DIAMOND, {}, STATE::NULL_},
-        {GameEvents::OPEN_REWARD, {}, STATE::NULL_},
+        {GameEvents::GET_DIAMOND, {}, STATE::NULL_, "Diamond"},
+        {GameEvents::GET_DIAMOND_MULTIPLY, {}, STATE::NULL_, "MutiplyDiamond"},
+        {GameEvents::OPEN_REWARD, {}, STATE::NULL_, "UnlockBall"},
+        {GameEvents::NEXT_REWARD, {"song_result", "1st:finish"}, STATE::INGAME_RESULT},
+        {GameEvents::USE_REWARD, {"song_result", "1st:finish", "click:Use Reward"}, STATE::INGAME_RESULT},
+        // Nothing for the session: the privacy link, a name only in letter case apart, events for the graph only.
         {GameEvents::PRIVACY, {}, STATE::NULL_},
         {GameEventKey{"Select_Song"}, {}, STATE::NULL_},
         {GameEventKey{"HOME"}, {}, STATE::NULL_},
         {GameEvents::INIT_COMPLETED, {}, STATE::NULL_},
     };
+    mAds.videoAvailable = true;
     for (const Case& c : CASES) {
         SCOPED_TRACE(std::string(c.event.Name()));
         mGame->Home("reset");
         mTracking.events.clear();
+        mAds.videos.clear();
         mChallenges.stops = 0;
         mScreens.Events->OnMessage(nullptr);                  // a missing message is ignored
         GameEvent event{c.event};
@@ -74,6 +80,7 @@ TEST_F(MainScreensFixture, GameEventMgrTurnsEachEventIntoItsAction)
         EXPECT_EQ(mTracking.events, c.reports);
         EXPECT_EQ(mGame->GetState(), c.state);
         EXPECT_EQ(mChallenges.stops, c.event == GameEvents::HOME_FINISH ? 1 : 0);
+        EXPECT_EQ(mAds.videos.empty() ? std::string_view() : RewardTypeText(mAds.videos.back().type), c.video);
     }
 }
 
@@ -443,4 +450,42 @@ TEST_F(ScreenFlowTest, ALoadFailureShowsTheErrorPanelAndReloadLoadsAgain)
     ASSERT_TRUE(Press("Loading/HomeLoading"));
     ASSERT_TRUE(RunUntilShown("MainMenu"));
     EXPECT_EQ(mGame->GetState(), STATE::NULL_);
+}
+
+TEST_F(ScreenFlowTest, TheContinueVideoWaitsUnderLoadingAndResumesTheRunOrOffersAWayOut)
+{
+    mAds.videoAvailable = true;
+    ToMenu();
+    ASSERT_TRUE(Press("MainMenu/Song_song/Play"));
+    TouchToPlay();
+    mGame->Lose();
+    ASSERT_TRUE(RunUntilShown("YouLose"));
+    Frames(20);
+
+    // Offline: the wait turns into its error, and its close button leaves the player on the offer.
+    mAds.online = false;
+    ASSERT_TRUE(Press("YouLose/Continue"));
+    Frames(20);
+    GameObject* message = FindNode("Loading/Panel/LoadingMessage");
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->IsActiveInHierarchy());
+    EXPECT_EQ(FindNode("Loading/Panel/LoadingWait"), nullptr);         // only shown nodes are found
+    ASSERT_TRUE(Press("Loading/Panel/Close"));
+    Frames(20);
+    EXPECT_FALSE(mScreens.Popups->IsVisible("Loading"));
+    EXPECT_TRUE(Shown("YouLose"));
+    EXPECT_EQ(mGame->GetState(), STATE::INGAME_LOSE);
+
+    // Online: the popup waits for the video, and the watched video brings the run back.
+    mAds.online = true;
+    ASSERT_TRUE(Press("YouLose/Continue"));
+    Frames(20);
+    EXPECT_TRUE(mScreens.Popups->IsVisible("Loading"));
+    EXPECT_NE(FindNode("Loading/Panel/LoadingWait"), nullptr);
+    ASSERT_EQ(mAds.videos.size(), 1u);
+    mAds.Watch();
+    EXPECT_FALSE(mScreens.Popups->IsVisible("Loading"));
+    ASSERT_TRUE(RunUntilShown("Ingame"));
+    EXPECT_FALSE(Shown("YouLose"));
+    EXPECT_EQ(mGame->GetLife(), Config::Remote.Life.Max);
 }

@@ -22,7 +22,7 @@ protected:
         UiFixture::SetUp();
         Config::Remote = RemoteConfigData{};
         mGame = mScene->CreateGameObject("GameMgr")->AddComponent<GameMgr>();
-        mGame->SetAds(&mAds);
+        UseTestAds(*mGame, mAds);
         mGame->SetTracking(&mTracking);
         mGame->SetChallenges(&mChallenges);
         mListener = GameEventBus::AddListener([this](const GameEvent& event) { mEvents.emplace_back(event.key.Name()); });

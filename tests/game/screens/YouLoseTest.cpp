@@ -37,7 +37,7 @@ TEST_F(YouLoseTest, NoThanksAppearsAfterTheCountdownWhenAVideoIsOffered)
         mScene = &SceneManager::LoadScene("Main");
         mCanvas = Canvas::Create(*mScene, "Canvas");
         mGame = mScene->CreateGameObject("GameMgr")->AddComponent<GameMgr>();
-        mGame->SetAds(&mAds);
+        UseTestAds(*mGame, mAds);
         mGame->SetTracking(&mTracking);
         BuildScreens();
         mLose->SetInfo(nullptr, 0.5f, 0);

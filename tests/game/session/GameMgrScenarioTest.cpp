@@ -163,9 +163,14 @@ TEST_F(GameMgrScenarioTest, AContinueResumesAtTheFirstNoteNotYetSpawned)
     ASSERT_GT(resumeAt, 0);
     ASSERT_LT(resumeAt, NoteCount());
 
+    // The continue offer's button: the video, watched, continues the run.
     Play(RunnerBot::MODE::PERFECT);
     mLog.beats.clear();
-    mGame->Continue();
+    mGame->ShowRewardVideoForContinue();
+    ASSERT_EQ(mAds.videos.size(), 1u);
+    EXPECT_EQ(mAds.videos[0].type, RewardType::Continue);
+    EXPECT_EQ(mGame->GetState(), STATE::INGAME_LOSE);             // nothing before the video has been watched
+    mAds.Watch();
     EXPECT_EQ(mGame->GetNoteStartIndex(), resumeAt);
     ASSERT_TRUE(RunUntilState(STATE::INGAME_PLAYING));
     // The song clock restarts ObstacleMoveTime before that note, and nothing earlier comes back.

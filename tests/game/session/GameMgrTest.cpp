@@ -235,7 +235,7 @@ TEST_F(GameMgrTest, EachCollisionCostsALifeAndTheLastOneLosesTheRun)
     EXPECT_EQ(mGame->GetState(), STATE::INGAME_LOSE);
     EXPECT_EQ(mViews.Count(GameEvents::YOU_LOSE), 1u);
     EXPECT_EQ(mTracking.Count("song_fail"), 1u);
-    EXPECT_EQ(mAds.lostRuns, 1);
+    EXPECT_EQ(mGame->GetAdsNumDead(), 1);
     EXPECT_EQ(mWorld.objectMgr->GetState(), ObjectMgr::STATE::DEAD);
     EXPECT_EQ(mWorld.character->GetState(), Character::STATE::DEAD);
     EXPECT_FALSE(mWorld.mainAudio->IsPlaying());
@@ -293,7 +293,7 @@ TEST_F(GameMgrTest, ALostRunOffersAContinueOnlyWithAVideoAndWithoutGivingUp)
 
 TEST_F(GameMgrTest, ABallRewardBooksTheRunOnceBeforeTheResult)
 {
-    mAds.ballAvailable = true;
+    mShop->GetBall("red")->Locked = true;            // a ball still to win: the progress gift comes first
     StartPlaying();
     Obstacle& diamond = MakeObstacle(*mScene, ObstacleType::COLLECTIBLE_DIAMOND);
     for (int i = 0; i < 4; ++i) Obstacle::onScore.Raise(diamond);

@@ -44,7 +44,8 @@ protected:
         Paths::SetAssetsFolder(mAssets.Path());
         Paths::SetPersistentDataFolder(mData.Path());
         std::filesystem::create_directories(mAssets.File("Audios"));
-        ASSERT_TRUE(Files::WriteText(mAssets.File("BallShop.json"), R"({"Balls":[{"ID":"normal","Style":0,"Locked":false},{"ID":"red","Style":1,"Locked":true}]})"));
+        // Every ball already won, so a win leads to the result; a test that wants the progress gift locks one.
+        ASSERT_TRUE(Files::WriteText(mAssets.File("BallShop.json"), R"({"Balls":[{"ID":"normal","Style":0,"Locked":false},{"ID":"red","Style":1,"Locked":false}]})"));
         WriteAudio("song");
         WriteAudio("nochart");
         WriteAudio("empty");
@@ -74,7 +75,11 @@ protected:
         mGame->ShopMgr = mShop;
         mGame->ProfileMgr = mProfile;
         mGame->SetViews(&mViews);
-        mGame->SetAds(&mAds);
+        UseTestAds(*mGame, mAds);
+        // The ads clock is the test's; every interstitial occasion is allowed unless a test sets the pacing.
+        mGame->NowSeconds = [this] { return mNow; };
+        mGame->StartAdsPacing();                   // the session started before it had a profile and this clock
+        Config::Remote.Ads.DelayBeforeFirstFS = 0.0f;
         mGame->SetChallenges(&mChallenges);
         mGame->SetTracking(&mTracking);
         // The event listener of the screens, as far as these tests need it.
@@ -87,7 +92,7 @@ protected:
     {
         if (mGame) {
             mGame->SetViews(nullptr);
-            mGame->SetAds(nullptr);
+            mGame->SetAdOrchestrator(nullptr);
             mGame->SetChallenges(nullptr);
             mGame->SetTracking(nullptr);
         }
@@ -184,6 +189,7 @@ protected:
 
     SongInfo& Song(int index) { return *mSongs->GetSong(index); }
 
+    double mNow = 1000.0;                     // seconds on the session's ads clock
     TempDir mAssets;
     TempDir mData;
     SettingsStore mStore;

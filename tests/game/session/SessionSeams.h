@@ -7,7 +7,8 @@
 #include <string_view>
 #include <vector>
 #include "engine/ui/GameEventKey.h"
-#include "game/session/IAdPacing.h"
+#include "game/session/GameMgr.h"
+#include "game/session/IAdOrchestrator.h"
 #include "game/session/IChallenges.h"
 #include "game/session/IGameViews.h"
 #include "game/session/ISessionTracking.h"
@@ -27,6 +28,13 @@ public:
     int youWinDiamond = -1, youWinScore = -1;
     float youLosePercent = -1.0f;
     BallSprite lifeSprite, newBallSprite;
+    // What the rewards reached: hidden popups, the wait popup's errors, the gift and shop, the menu.
+    std::vector<std::string> hiddenPopups;
+    int loadingPopupErrors = 0;
+    std::vector<std::string> openedRewards, shopUnlocked;
+    int shopSyncs = 0, diamondTarget = -1, luckyKeys = 0;
+    std::vector<std::string> unlockedSongs;          // "<index>@<location>"
+    bool importSongFree = false;
 
     void SendGameEvent(GameEventKey key) override
     {
@@ -57,20 +65,57 @@ public:
     bool IsAnyPopupVisible() const override { return popupVisible; }
     void HideLastPopupOnBack() override { ++popupsHiddenOnBack; }
     void ShowNewBallPopup(const BallSprite& ballSprite) override { newBallSprite = ballSprite; }
+    void HidePopup(std::string_view name) override { hiddenPopups.emplace_back(name); }
+    void LoadingPopupShowError() override { ++loadingPopupErrors; }
+    void RewardOpenReward(std::string_view ballId) override { openedRewards.emplace_back(ballId); }
+    void ShopSync() override { ++shopSyncs; }
+    void ShopUnlockBall(std::string_view id) override { shopUnlocked.emplace_back(id); }
+    void YouWinSetDiamondTarget(int target) override { diamondTarget = target; }
+    void LuckyEventAddKeys() override { ++luckyKeys; }
+    void MainMenuSetImportSongFree(bool isFree) override { importSongFree = isFree; }
+    void MainMenuUnLockSong(int index, std::string_view location) override
+    {
+        unlockedSongs.push_back(std::to_string(index) + "@" + std::string(location));
+    }
 };
 
-class TestAds : public IAdPacing {
+// An ad orchestrator that shows nothing: availability as a test sets it, interstitials counted, and each video
+// request kept with its callbacks, so a test can watch it, fail it, answer twice or answer late.
+class TestAds : public IAdOrchestrator {
 public:
+    struct Video {
+        RewardType type;
+        Callback onWatched, onFailed;
+    };
     bool videoAvailable = false;
-    bool ballAvailable = false;
-    int interstitials = 0;
-    int lostRuns = 0;
+    bool online = true;                     // the network check's answer, asked before every video
+    int interstitials = 0, nextProviders = 0;
+    std::vector<Video> videos;
+    Callback interstitialWatched, interstitialFailed;
 
     bool RewardVideoAvailable() const override { return videoAvailable; }
-    void ShowInterstitial() override { ++interstitials; }
-    bool IsBallAvailableForUnlock() const override { return ballAvailable; }
-    void IncreaseDeadCountAds() override { ++lostRuns; }
+    void ShowRewardVideo(RewardType type, Callback onWatched, Callback onFailed) override
+    {
+        videos.push_back({type, std::move(onWatched), std::move(onFailed)});
+    }
+    void ShowInterstitial(Callback success, Callback fail, ClickShowAdsType) override
+    {
+        ++interstitials;
+        interstitialWatched = std::move(success);
+        interstitialFailed = std::move(fail);
+    }
+    void ShowInterstitialWithNextProvider() override { ++nextProviders; }
+
+    void Watch() { videos.back().onWatched(); }
+    void Fail() { videos.back().onFailed(); }
 };
+
+// The session on these ads, its network check answering as `ads.online` says at once.
+inline void UseTestAds(GameMgr& game, TestAds& ads)
+{
+    game.SetAdOrchestrator(&ads);
+    game.SetInternetCheck([&ads](std::function<void(bool)> done) { done(ads.online); });
+}
 
 class TestChallenges : public IChallenges {
 public:
@@ -94,6 +139,7 @@ public:
     void TrackingButtonClick(std::string_view name) override { events.push_back("click:" + std::string(name)); }
     void TrackingButtonBack(std::string_view screen) override { events.push_back("back:" + std::string(screen)); }
     void Track1st(std::string_view step) override { events.push_back("1st:" + std::string(step)); }
+    void TrackingChallengeAccept(std::string_view type) override { events.push_back("challenge_accept:" + std::string(type)); }
     void TrackingSongImport(const SongInfoPtr& song, int total) override
     {
         events.push_back("song_import:" + song->Name + ":" + std::to_string(total));

@@ -261,6 +261,7 @@ void GameSession::BuildMain(Scene& scene)
     s.analytics->Start(scene, *s.game);
     s.ads = std::make_unique<AdsRun>();
     s.ads->Start(scene, s.songs, s.analytics.get());
+    s.game->SetAdOrchestrator(s.ads->Orchestrator());   // the rewards' videos and the interstitials
     if (mDemo) s.screens.Init->Delay = 0.0f;     // game time stands still outside the demo's run
     if (mDemo) {
         const RunnerBot::MODE mode = RunnerBot::ParseMode(mOptions->bot).value_or(RunnerBot::MODE::PERFECT);

@@ -35,5 +35,8 @@ enum ICON : int {
     ICON_CLOCK,           // a clock face: the audio offset
     // audio sync
     ICON_METRONOME,       // a metronome: a tapered body with its arm swung to one side
+    // ball shop and progress gift
+    ICON_GIFT,            // a gift box with a ribbon and a bow
+    ICON_CHECK,           // a check mark: the chosen ball
     ICON_COUNT            // new icons go above this line and get a shape in app/render/UiIcons.cpp
 };

@@ -352,14 +352,4 @@ PopupDatabase* Ingame::GetPopups()
     return Popups;
 }
 
-int Ingame::BallIcon(const BallSprite& ballSprite) const
-{
-    int style = 0;
-    if (ShopMgr && ShopMgr->GetBalls()) {
-        const auto& balls = *ShopMgr->GetBalls();
-        for (size_t i = 0; i < ShopMgr->BallSprites.size() && i < balls.size(); ++i)
-            if (ShopMgr->BallSprites[i] == ballSprite && balls[i]) style = balls[i]->Style;
-    }
-    if (style < 0 || style >= BallLooks::STYLE_COUNT) style = 0;
-    return ICON_BALL + style;
-}
+int Ingame::BallIcon(const BallSprite& ballSprite) const { return ScreenKit::BallIcon(ShopMgr, ballSprite); }

@@ -7,6 +7,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "game/data/BallLooks.h"
+#include "game/data/ShopMgr.h"
 #include "game/screens/Icons.h"
 
 namespace ScreenKit {
@@ -205,6 +207,18 @@ RectTransform* PopupPanel(Transform& parent, glm::vec2 size, const std::string& 
     heading->OutlineWidth = 5;
     heading->OutlineColor = Hex(0xC46A00);
     return panel;
+}
+
+int BallIcon(const ShopMgr* shop, std::string_view ballSprite)
+{
+    int style = 0;
+    if (shop && shop->GetBalls()) {
+        const BallShopInfoList& balls = *shop->GetBalls();
+        for (size_t i = 0; i < shop->BallSprites.size() && i < balls.size(); ++i)
+            if (shop->BallSprites[i] == ballSprite && balls[i]) style = balls[i]->Style;
+    }
+    if (style < 0 || style >= BallLooks::STYLE_COUNT) style = 0;
+    return ICON_BALL + style;
 }
 
 } // namespace ScreenKit

@@ -65,12 +65,6 @@ BallShop* BallShop::Build(Transform& parent)
     return cell;
 }
 
-void BallShop::OnDestroy()
-{
-    Tweens::Kill(&GetTransform());
-    StopBallTweens();
-}
-
 // [SECTION] Looks
 
 void BallShop::Select()

@@ -24,8 +24,6 @@ public:
     // Builds a cell under `parent`; the caller names it and places it.
     static BallShop* Build(Transform& parent);
 
-    void OnDestroy() override;
-
     // [SECTION] Looks
     void Select();
     void UnSelect();

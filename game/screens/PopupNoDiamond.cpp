@@ -31,8 +31,8 @@ void PopupNoDiamond::Register(PopupDatabase& popups)
 
         auto* component = popup.GetGameObject().AddComponent<PopupNoDiamond>();
         component->Popups = database;
-        RectTransform* body = Node(p, "Body", {0.5f, 1.0f}, {720, 170}, {0, -460});
-        component->TextMessage = Label(body->GetTransform(), "Too few diamonds for this song. Watch a video to play it now!", 44, INK);
+        RectTransform* body = Node(p, "Body", {0.5f, 1.0f}, {760, 170}, {0, -460});
+        component->TextMessage = Label(body->GetTransform(), "Too few diamonds for this song. Watch a video to play it!", 42, INK);
         component->TextMessage->Wrap = true;
         component->TextMessage->LineSpacing = 1.25f;
         component->ButtonUnlock = Pill(p, "Unlock", {0.5f, 0.0f}, {560, 150}, {0, 270}, GREEN_TOP, GREEN_BOTTOM, "");
@@ -56,7 +56,7 @@ void PopupNoDiamond::SetInfo(const SongInfoPtr& songInfo, std::string_view locat
     if (!TextMessage || !songInfo) return;
     std::string name = songInfo->Name;
     for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    TextMessage->SetText("Too few diamonds for " + name + ". Watch a video to play it now!");
+    TextMessage->SetText("Too few diamonds for " + name + ". Watch a video to play it!");
 }
 
 void PopupNoDiamond::OnUnlock()

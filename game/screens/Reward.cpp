@@ -30,7 +30,8 @@ using namespace ScreenKit;
 
 namespace {
 
-constexpr float GIFT_Y = -420.0f;             // the gift's (and the won ball's) place, from the panel's top
+constexpr float GIFT_Y = -400.0f;             // the gift's (and the won ball's) centre, from the panel's top
+constexpr float CHOICE_Y = -860.0f;           // the centre of the filling, complete and won groups
 constexpr float BALL_SIZE = 110.0f;           // the won ball's node before its scale of 3
 
 GameMgr& Game() { return *GameMgr::Instance(); }
@@ -43,6 +44,26 @@ Text* Caption(Transform& parent, const char* name, const std::string& value, flo
 {
     RectTransform* rect = Node(parent, name, {0.5f, 1.0f}, {780, 80}, {0, y});
     return Label(rect->GetTransform(), value, 54, INK);
+}
+
+// The gift: a gold box under its lid, a pink ribbon down the middle and a bow on top.
+RectTransform* BuildGift(Transform& parent)
+{
+    RectTransform* gift = Node(parent, "Gift", {0.5f, 1.0f}, {320, 320}, {0, GIFT_Y});
+    Transform& g = gift->GetTransform();
+    for (float x : {-46.0f, 46.0f}) {
+        RectTransform* loop = Node(g, "Bow", {0.5f, 0.5f}, {110, 84}, {x, 112});
+        loop->SetRotation(x < 0.0f ? 18.0f : -18.0f);
+        Image* ring = Panel(*loop, Hex(0xFFFFFF, 0.0f), Hex(0xFFFFFF, 0.0f), 42, false);
+        ring->OutlineWidth = 22.0f;
+        ring->OutlineColor = PINK_BOTTOM;
+        ring->RaycastTarget = false;
+    }
+    Panel(*Node(g, "Box", {0.5f, 0.5f}, {236, 190}, {0, -52}), GOLD_TOP, GOLD_BOTTOM, 22, true)->RaycastTarget = false;
+    Panel(*Node(g, "Lid", {0.5f, 0.5f}, {282, 74}, {0, 62}), Hex(0xFFE07A), GOLD_TOP, 20, true)->RaycastTarget = false;
+    Panel(*Node(g, "Ribbon", {0.5f, 0.5f}, {54, 264}, {0, -15}), PINK_TOP, PINK_BOTTOM, 8, false)->RaycastTarget = false;
+    Panel(*Node(g, "Knot", {0.5f, 0.5f}, {62, 52}, {0, 104}), PINK_TOP, PINK_BOTTOM, 22, false)->RaycastTarget = false;
+    return gift;
 }
 
 Button* VideoPill(Transform& parent, const char* name, const std::string& label, glm::vec2 position)
@@ -81,7 +102,7 @@ Reward* Reward::Build(Transform& canvasRoot)
     close->AddClickListener([] { Send(GameEvents::NO_THANKS); });
 
     // The shine behind the gift and the won ball; it pops when the gift opens.
-    RectTransform* appear = Node(p, "Appear", {0.5f, 1.0f}, {500, 500}, {0, GIFT_Y});
+    RectTransform* appear = Node(p, "Appear", {0.5f, 1.0f}, {440, 440}, {0, GIFT_Y});
     Image* glow = appear->GetGameObject().AddComponent<Image>();
     glow->Shape = Image::SHAPE::CIRCLE;
     glow->SetColor(Hex(0xFFE38A, 0.9f));
@@ -90,15 +111,13 @@ Reward* Reward::Build(Transform& canvasRoot)
     glow->RaycastTarget = false;
     reward->RewardAppear = appear;
 
-    Image* gift = Icon(p, ICON_GIFT, {0.5f, 1.0f}, {320, 320}, {0, GIFT_Y + 10}, GOLD_BOTTOM);
-    gift->GetGameObject().SetName("Gift");
-    reward->ItemTrophy = &gift->GetGameObject();
+    reward->ItemTrophy = &BuildGift(p)->GetGameObject();
 
     RectTransform* holder = Node(p, "Ball3D", {0.5f, 1.0f}, {BALL_SIZE, BALL_SIZE}, {0, GIFT_Y});
     reward->ItemBall3D = &holder->GetGameObject();
 
     // Filling: the bar and its steps.
-    RectTransform* fill = Node(p, "Filling", {0.5f, 1.0f}, {800, 320}, {0, -770});
+    RectTransform* fill = Node(p, "Filling", {0.5f, 1.0f}, {800, 320}, {0, CHOICE_Y});
     Label(Node(fill->GetTransform(), "Caption", {0.5f, 1.0f}, {780, 80}, {0, -40})->GetTransform(),
           "EVERY WIN FILLS THE GIFT", 50, INK);
     RectTransform* bar = Node(fill->GetTransform(), "Bar", {0.5f, 1.0f}, {700, 70}, {0, -150});
@@ -115,14 +134,14 @@ Reward* Reward::Build(Transform& canvasRoot)
     reward->ObjectRewardFill = &fill->GetGameObject();
 
     // Completed: the gift opens for a video.
-    RectTransform* complete = Node(p, "Complete", {0.5f, 1.0f}, {800, 320}, {0, -770});
+    RectTransform* complete = Node(p, "Complete", {0.5f, 1.0f}, {800, 320}, {0, CHOICE_Y});
     Caption(complete->GetTransform(), "Caption", "YOUR GIFT IS READY!", -40);
     Button* open = VideoPill(complete->GetTransform(), "Open", "OPEN", {0, -190});
     open->AddClickListener([] { Send(GameEvents::OPEN_REWARD); });
     reward->ObjectRewardComplete = &complete->GetGameObject();
 
     // The ball won: its name line and the button that puts it on.
-    RectTransform* won = Node(p, "Won", {0.5f, 1.0f}, {800, 320}, {0, -770});
+    RectTransform* won = Node(p, "Won", {0.5f, 1.0f}, {800, 320}, {0, CHOICE_Y});
     Caption(won->GetTransform(), "Caption", "A NEW BALL!", -40);
     Button* use = Pill(won->GetTransform(), "Use", {0.5f, 1.0f}, {560, 160}, {0, -190}, PINK_TOP, PINK_BOTTOM,
                        "ROLL WITH IT", 56);

@@ -402,10 +402,9 @@ void GameSession::AfterFrame()
     }
     mRunJustEnded = false;
     if (!mRunAsked) {
-        // The demo's bot goes on from the progress gift once its bar has filled, as a player would.
-        const Reward* reward = s.screens.Reward;
-        if (s.bot && reward && View::IsObjectShown(reward->GetGameObject()) && !reward->IsFilling() &&
-            reward->ButtonNext && reward->ButtonNext->IsActiveSelf())
+        // The demo's bot goes on from the progress gift at once: the demo's game time stands still once the run
+        // has ended, so the bar would never fill; the closing gift still counts the win's step.
+        if (s.bot && s.screens.Reward && View::IsObjectShown(s.screens.Reward->GetGameObject()))
             GameEventMgr::SendEvent(GameEvents::NEXT_REWARD);
         // The result view shows from the frame the run ended: the demo's (and --once's) end.
         if (!mResultShown && mResult.frames > 0 && s.screens.YouWin &&

@@ -4,8 +4,8 @@
 // lead from there.
 //
 // The app steps in only where a player would: the demo's bot (and --song) picks the song once start-up is
-// complete, the demo's bot declines the continue offer and goes on from the progress gift once its bar has
-// filled. In the demo (and with --once) the session is over when the result view shows.
+// complete, the demo's bot declines the continue offer and goes on from the progress gift. In the demo (and with
+// --once) the session is over when the result view shows.
 #pragma once
 #include <cstdint>
 #include <functional>

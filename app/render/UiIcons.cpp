@@ -270,6 +270,21 @@ void RegisterLuckyEvent(UiRenderer& renderer)
         const float shaft = Box(p, {0.2f, 0.0f}, {0.5f, 0.1f}, 0.04f);
         const float teeth = Union(Box(p, {0.58f, -0.2f}, {0.1f, 0.18f}, 0.03f), Box(p, {0.3f, -0.16f}, {0.08f, 0.14f}, 0.03f));
         return Union(bow, Union(shaft, teeth));
+// [SECTION] Ball shop and progress gift
+void RegisterShop(UiRenderer& renderer)
+{
+    Shape(renderer, ICON_GIFT, 128, [](glm::vec2 p) {
+        const float box = Box(p, {0.0f, -0.38f}, {0.66f, 0.46f}, 0.08f);
+        const float lid = Box(p, {0.0f, 0.2f}, {0.8f, 0.16f}, 0.06f);
+        // The ribbon shows as thin gaps either side of its band, so the one-colour icon still reads as a gift.
+        const float gaps = std::abs(std::abs(p.x) - 0.17f) - 0.035f;
+        const float bowLeft = std::abs(Disc(glm::vec2(p.x * 0.8f, p.y), {-0.2f, 0.58f}, 0.2f)) - 0.08f;
+        const float bowRight = std::abs(Disc(glm::vec2(p.x * 0.8f, p.y), {0.2f, 0.58f}, 0.2f)) - 0.08f;
+        const float knot = Disc(p, {0.0f, 0.44f}, 0.1f);
+        return Union(Subtract(Union(box, lid), gaps), Union(Union(bowLeft, bowRight), knot));
+    });
+    Shape(renderer, ICON_CHECK, 96, [](glm::vec2 p) {
+        return Union(Segment(p, {-0.6f, 0.02f}, {-0.18f, -0.44f}, 0.16f), Segment(p, {-0.18f, -0.44f}, {0.64f, 0.5f}, 0.16f));
     });
 }
 
@@ -302,6 +317,7 @@ void Register(UiRenderer& renderer)
     RegisterMenu(renderer);
     RegisterSettings(renderer);
     RegisterLuckyEvent(renderer);
+    RegisterShop(renderer);
 }
 
 } // namespace UiIcons

@@ -30,6 +30,7 @@
 #include "game/screens/GameEventMgr.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/MainScreens.h"
+#include "game/screens/Reward.h"
 #include "game/screens/ScreenViews.h"
 #include "game/screens/SplashScreen.h"
 #include "game/screens/YouWin.h"
@@ -299,9 +300,8 @@ void GameSession::OnGameEvent(const GameEvent& event)
         mPreparePending = true;
     } else if (key == GameEvents::YOU_LOSE && s.bot) {
         s.game->NoThanks();          // the bot declines the continue offer
-    } else if (key == GameEvents::CHECK_REWARD) {
-        s.game->NoThanks();          // no ball reward yet: on to the result
-    } else if (key == GameEvents::YOU_WIN) {
+    } else if (key == GameEvents::CHECK_REWARD || key == GameEvents::YOU_WIN) {
+        // A win shows the progress gift first while a ball can be won; the result view follows from it.
         OnRunEnded();
     } else if (key == GameEvents::HOME || key == GameEvents::HOME_FINISH || key == GameEvents::HOME_LOADING) {
         mRunAsked = false;
@@ -409,6 +409,10 @@ void GameSession::AfterFrame()
     }
     mRunJustEnded = false;
     if (!mRunAsked) {
+        // The demo's bot goes on from the progress gift at once: the demo's game time stands still once the run
+        // has ended, so the bar would never fill; the closing gift still counts the win's step.
+        if (s.bot && s.screens.Reward && View::IsObjectShown(s.screens.Reward->GetGameObject()))
+            GameEventMgr::SendEvent(GameEvents::NEXT_REWARD);
         // The result view shows from the frame the run ended: the demo's (and --once's) end.
         if (!mResultShown && mResult.frames > 0 && s.screens.YouWin &&
             View::IsObjectShown(s.screens.YouWin->GetGameObject())) {

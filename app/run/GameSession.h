@@ -3,9 +3,9 @@
 // ScreenViews as the session's views, the service start-up); the start-up view then runs Init, and the screens
 // lead from there.
 //
-// The app steps in only where a player would, or where no screen exists yet: the demo's bot (and --song) picks
-// the song once start-up is complete, the demo's bot declines the continue offer, and the ball reward, still to
-// come, is passed by. In the demo (and with --once) the session is over when the result view shows.
+// The app steps in only where a player would: the demo's bot (and --song) picks the song once start-up is
+// complete, the demo's bot declines the continue offer and goes on from the progress gift. In the demo (and with
+// --once) the session is over when the result view shows.
 #pragma once
 #include <cstdint>
 #include <functional>

@@ -57,6 +57,8 @@ inline constexpr GameEventKey CLOSE_CALIBRATION{"close_calibration"};   // its c
 // buttons leave it with "close_lucky_event"
 inline constexpr GameEventKey SHOW_LUCKY_EVENT{"show_lucky_event"};
 inline constexpr GameEventKey CLOSE_LUCKY_EVENT{"close_lucky_event"};
+// [SECTION] Ball shop: the main menu's shop button (its back button and the back key send "shop_back")
+inline constexpr GameEventKey OPEN_SHOP{"open_shop"};
 
 // Every constant above, in that order: what Find searches.
 inline constexpr GameEventKey ALL[] = {
@@ -68,6 +70,7 @@ inline constexpr GameEventKey ALL[] = {
     CLOSE_DELETE_SONG,
     OPEN_SETTINGS, CLOSE_SETTINGS, OPEN_CALIBRATION, CLOSE_CALIBRATION,
     SHOW_LUCKY_EVENT, CLOSE_LUCKY_EVENT,
+    OPEN_SHOP,
 };
 
 // The constant whose text is `name`, compared exactly (letter case included); nothing for any other name.

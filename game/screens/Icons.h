@@ -37,5 +37,8 @@ enum ICON : int {
     ICON_METRONOME,       // a metronome: a tapered body with its arm swung to one side
     // lucky event
     ICON_KEY,             // a key lying on its side: a round bow on the left, the bit's two teeth on the right
+    // ball shop and progress gift
+    ICON_GIFT,            // a gift box with a ribbon and a bow
+    ICON_CHECK,           // a check mark: the chosen ball
     ICON_COUNT            // new icons go above this line and get a shape in app/render/UiIcons.cpp
 };

@@ -23,6 +23,10 @@
 #include "game/screens/PopupGiveUp.h"
 #include "game/screens/PopupLoading.h"
 #include "game/screens/PopupRate.h"
+#include "game/screens/PopupNewBall.h"
+#include "game/screens/PopupNoDiamond.h"
+#include "game/screens/Reward.h"
+#include "game/screens/Shop.h"
 #include "game/screens/PopupTutorial.h"
 #include "game/session/PopupChallenge.h"
 #include "game/screens/SettingsView.h"
@@ -44,7 +48,7 @@ std::string Upper(std::string text)
 const std::vector<std::string>& MainScreens::ViewNames()
 {
     static const std::vector<std::string> names = {"Init", "MainMenu", "Loading", "Ingame", "YouWin", "YouLose",
-                                                    "FileBrowser", "SettingPermission", "DeleteSong",
+                                                    "Reward", "Shop", "FileBrowser", "SettingPermission", "DeleteSong",
                                                     "Settings", "Calibration", "LuckyEvent"};
     return names;
 }
@@ -83,6 +87,8 @@ std::optional<MainScreens> MainScreens::Build(Scene& scene, std::string_view gra
     s.Ingame = Ingame::Build(root);
     s.YouWin = YouWin::Build(root);
     s.YouLose = YouLose::Build(root);
+    s.Reward = Reward::Build(root);
+    s.Shop = Shop::Build(root);
     s.FileBrowser = FileBrowserControl::Build(root);
     s.SettingPermission = ImportPrompt::BuildSettingPermission(root);
     s.DeleteSong = ImportPrompt::BuildDeleteSong(root);
@@ -100,6 +106,11 @@ std::optional<MainScreens> MainScreens::Build(Scene& scene, std::string_view gra
     s.MainMenu->SongMgr = songs;
     s.MainMenu->ProfileMgr = profile;
     s.Ingame->ShopMgr = shop;
+    s.Shop->ShopMgr = shop;
+    s.Shop->ProfileMgr = profile;
+    s.Reward->ShopMgr = shop;
+    s.Reward->ProfileMgr = profile;
+    s.MainMenu->ShowShop = [] { GameEventMgr::SendEvent(GameEvents::OPEN_SHOP); };
     s.Init->SongMgr = songs;
     s.Init->ProfileMgr = profile;
 
@@ -111,6 +122,8 @@ std::optional<MainScreens> MainScreens::Build(Scene& scene, std::string_view gra
     PopupTutorial::Register(*s.Popups);
     PopupRate::Register(*s.Popups, profile);
     PopupChallenge::Register(*s.Popups);
+    PopupNewBall::Register(*s.Popups);
+    PopupNoDiamond::Register(*s.Popups);
     s.Ingame->Popups = s.Popups;
     s.YouWin->Popups = s.Popups;
 
@@ -122,6 +135,8 @@ std::optional<MainScreens> MainScreens::Build(Scene& scene, std::string_view gra
                                        {"Ingame", &s.Ingame->GetGameObject()},
                                        {"YouWin", &s.YouWin->GetGameObject()},
                                        {"YouLose", &s.YouLose->GetGameObject()},
+                                       {"Reward", &s.Reward->GetGameObject()},
+                                       {"Shop", &s.Shop->GetGameObject()},
                                        {"FileBrowser", &s.FileBrowser->GetGameObject()},
                                        {"SettingPermission", &s.SettingPermission->GetGameObject()},
                                        {"DeleteSong", &s.DeleteSong->GetGameObject()},

@@ -21,9 +21,11 @@ class LuckyEvent;
 class MainMenu;
 class PopupDatabase;
 class ProfileMgr;
+class Reward;
 class Scene;
 class ScreenGraph;
 class SettingsView;
+class Shop;
 class ShopMgr;
 class SongMgr;
 class YouLose;
@@ -43,6 +45,8 @@ struct MainScreens {
     ::Ingame* Ingame = nullptr;
     ::YouWin* YouWin = nullptr;
     ::YouLose* YouLose = nullptr;
+    ::Reward* Reward = nullptr;                     // the progress gift after a win
+    ::Shop* Shop = nullptr;                         // the ball shop, from the main menu
     // Song import: the file browser and its two prompts, over the main menu.
     FileBrowserControl* FileBrowser = nullptr;
     ImportPrompt* SettingPermission = nullptr;

@@ -209,11 +209,11 @@ RectTransform* PopupPanel(Transform& parent, glm::vec2 size, const std::string& 
     return panel;
 }
 
-int BallIcon(const ShopMgr* shop, const std::string& ballSprite)
+int BallIcon(const ShopMgr* shop, std::string_view ballSprite)
 {
     int style = 0;
     if (shop && shop->GetBalls()) {
-        const auto& balls = *shop->GetBalls();
+        const BallShopInfoList& balls = *shop->GetBalls();
         for (size_t i = 0; i < shop->BallSprites.size() && i < balls.size(); ++i)
             if (shop->BallSprites[i] == ballSprite && balls[i]) style = balls[i]->Style;
     }

@@ -3,12 +3,14 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <glm/glm.hpp>
 #include "engine/Color.h"
 #include "engine/ui/Text.h"
 
 class Button;
 class Image;
+class ShopMgr;
 class Slider;
 class Toggle;
 class RectTransform;
@@ -66,8 +68,8 @@ RectTransform* SignDisc(Transform& parent, int icon, float diameter, float iconS
                         const Color& top, const Color& bottom);
 // A popup's white panel with a gold ribbon holding `title`; answers the panel (children go on it).
 RectTransform* PopupPanel(Transform& parent, glm::vec2 size, const std::string& title);
-// The icon (ICON_BALL + style) of the ball whose picture in the shop's list is `ballSprite`; the first style when
-// the shop or the picture is unknown.
-int BallIcon(const ShopMgr* shop, const std::string& ballSprite);
+// The ball icon (ICON_BALL + style) of a ball picture named by the catalogue (ShopMgr::BallSprites): the look of
+// the ball at that picture's position; style 0 when the picture or the shop is unknown.
+int BallIcon(const ShopMgr* shop, std::string_view ballSprite);
 
 } // namespace ScreenKit

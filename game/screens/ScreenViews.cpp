@@ -15,10 +15,25 @@
 #include "game/screens/Ingame.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/PopupLoading.h"
+#include "game/screens/PopupNewBall.h"
+#include "game/screens/PopupNoDiamond.h"
+#include "game/screens/Reward.h"
+#include "game/screens/SelectSong.h"
+#include "game/screens/Shop.h"
 #include "game/screens/YouLose.h"
 #include "game/screens/YouWin.h"
 #include "game/services/SocialShare.h"
 #include "platform/storage/RuntimePermissions.h"
+
+ScreenViews::ScreenViews(const MainScreens& screens) : mScreens(screens)
+{
+    mNoDiamondToken = SelectSong::onNoDiamond.Subscribe([this](const SongInfoPtr& song, std::string_view location) {
+        mNoDiamondSong = song;
+        mNoDiamondLocation = location;
+    });
+}
+
+ScreenViews::~ScreenViews() { SelectSong::onNoDiamond.Unsubscribe(mNoDiamondToken); }
 
 void ScreenViews::SendGameEvent(GameEventKey key) { GameEventMgr::SendEvent(key); }
 
@@ -90,6 +105,15 @@ void ScreenViews::YouWinSetDiamondTarget(int target)
     if (mScreens.YouWin) mScreens.YouWin->SetDiamondTarget(target);
 }
 
+void ScreenViews::RewardIncreaseEnergy()
+{
+    if (mScreens.Reward) mScreens.Reward->IncreaseEnergy();
+}
+void ScreenViews::RewardOpenReward(std::string_view ballId)
+{
+    if (mScreens.Reward) mScreens.Reward->OpenReward(ballId);
+}
+
 // [SECTION] Main menu
 void ScreenViews::MainMenuTagSelected(int index)
 {
@@ -130,6 +154,21 @@ bool ScreenViews::IsMainMenuActive() const
     return true;
 }
 
+// [SECTION] Ball shop
+void ScreenViews::ShopCreateItems(const BallShopInfoListPtr& balls)
+{
+    if (mScreens.Shop) mScreens.Shop->CreateItems(balls);
+}
+bool ScreenViews::IsShopActive() const { return mScreens.Shop && mScreens.Shop->IsShown(); }
+void ScreenViews::ShopSync()
+{
+    if (mScreens.Shop) mScreens.Shop->Sync();
+}
+void ScreenViews::ShopUnlockBall(std::string_view id)
+{
+    if (mScreens.Shop) mScreens.Shop->UnlockBall(id);
+}
+
 void ScreenViews::OpenGameSetting() { RuntimePermissions::OpenAppSettings(); }
 
 // [SECTION] Lucky event
@@ -141,7 +180,9 @@ void ScreenViews::LuckyEventAddKeys()
 // [SECTION] Popups
 void ScreenViews::ShowPopup(std::string_view name)
 {
-    if (mScreens.Popups) mScreens.Popups->Show(name);
+    Popup* popup = mScreens.Popups ? mScreens.Popups->Show(name) : nullptr;
+    if (popup && name == PopupNoDiamond::NAME)
+        if (auto* offer = popup->GetGameObject().GetComponent<PopupNoDiamond>()) offer->SetInfo(mNoDiamondSong, mNoDiamondLocation);
 }
 void ScreenViews::HidePopup(std::string_view name)
 {
@@ -161,6 +202,11 @@ bool ScreenViews::IsAnyPopupVisible() const { return mScreens.Popups && mScreens
 void ScreenViews::HideLastPopupOnBack()
 {
     if (mScreens.Popups) mScreens.Popups->HideLastOnBack();
+}
+void ScreenViews::ShowNewBallPopup(const BallSprite& ballSprite)
+{
+    Popup* popup = mScreens.Popups ? mScreens.Popups->Show(PopupNewBall::NAME) : nullptr;
+    if (auto* newBall = popup ? popup->GetGameObject().GetComponent<PopupNewBall>() : nullptr) newBall->SetBall(ballSprite);
 }
 
 // [SECTION] Device services

@@ -7,7 +7,11 @@ struct MainScreens;
 
 class ScreenViews : public IGameViews {
 public:
-    explicit ScreenViews(const MainScreens& screens) : mScreens(screens) {}
+    // Listens for the song cells' unpaid prices, so the popup "NoDiamond" knows its song.
+    explicit ScreenViews(const MainScreens& screens);
+    ~ScreenViews() override;
+    ScreenViews(const ScreenViews&) = delete;
+    ScreenViews& operator=(const ScreenViews&) = delete;
 
     void SendGameEvent(GameEventKey key) override;
 
@@ -29,6 +33,8 @@ public:
     void YouWinSetInfo(std::string_view title, int score, int star, int diamond, const SongInfoPtr& suggest) override;
     void YouLoseSetInfo(const SongInfoPtr& songInfo, float percent, int score) override;
     void YouWinSetDiamondTarget(int target) override;
+    void RewardIncreaseEnergy() override;
+    void RewardOpenReward(std::string_view ballId) override;
 
     void MainMenuTagSelected(int index) override;
     void MainMenuSetSongHightLight(int index, bool isHighlight) override;
@@ -38,6 +44,10 @@ public:
     void MainMenuUnLockSong(int index, std::string_view location) override;
     void MainMenuSetImportSongFree(bool isFree) override;
     bool IsMainMenuActive() const override;
+    void ShopCreateItems(const BallShopInfoListPtr& balls) override;
+    bool IsShopActive() const override;
+    void ShopSync() override;
+    void ShopUnlockBall(std::string_view id) override;
     void OpenGameSetting() override;
 
     void LuckyEventAddKeys() override;
@@ -47,9 +57,14 @@ public:
     void LoadingPopupShowError() override;
     bool IsAnyPopupVisible() const override;
     void HideLastPopupOnBack() override;
+    void ShowNewBallPopup(const BallSprite& ballSprite) override;
 
     void ShareResult() override;
 
 private:
     const MainScreens& mScreens;
+    // The song and the place of the last price a cell could not take: the next "NoDiamond" offers it.
+    SongInfoPtr mNoDiamondSong;
+    std::string mNoDiamondLocation;
+    int mNoDiamondToken = -1;
 };

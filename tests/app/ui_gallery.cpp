@@ -3,9 +3,10 @@
 // 1080 x 1920 reference: ui_gallery <output folder> [--menu]. With --main-menu it draws the real main menu
 // instead, built by its own builder over the shipped catalogue (resources/Songs.json); the screen modes build the
 // game's real HUD and result views with sample values: --hud, --tutorial, --pause, --continue, --result,
-// --result3; over the real main menu the popups --challenge, --loading and --loading_error; and the house ad the
+// --result3; over the real main menu the popups --challenge, --loading and --loading_error; the house ad the
 // ad stand-in shows: --house-ad-video (a rewarded video part way), --house-ad-watched (its end, with the close
-// button), --house-ad-interstitial, --house-ad-banner (each writes
+// button), --house-ad-interstitial, --house-ad-banner; and the ball shop's screens: --shop (a gift waiting),
+// --gift (the bar filling), --gift-complete, --gift-ball (the won ball), --new-ball (each writes
 // ui_gallery_<mode>_<size>.png).
 #include <cmath>
 #include <cctype>
@@ -21,6 +22,7 @@
 #include "app/render/UiRenderer.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
+#include "engine/Paths.h"
 #include "engine/SettingsStore.h"
 #include "game/data/ProfileMgr.h"
 #include "game/data/ShopMgr.h"
@@ -31,6 +33,9 @@
 #include "game/screens/MainMenu.h"
 #include "game/screens/PopupGiveUp.h"
 #include "game/screens/PopupLoading.h"
+#include "game/screens/PopupNewBall.h"
+#include "game/screens/Reward.h"
+#include "game/screens/Shop.h"
 #include "game/screens/PopupTutorial.h"
 #include "game/session/ChallengeMgr.h"
 #include "game/session/PopupChallenge.h"
@@ -457,6 +462,67 @@ bool BuildMainMenu(Scene& scene, MenuScene& out)
     return true;
 }
 
+// [SECTION] The ball shop, the progress gift and the new ball
+
+bool IsShopMode(const std::string& mode)
+{
+    return mode == "--shop" || mode == "--gift" || mode == "--gift-complete" || mode == "--gift-ball" ||
+           mode == "--new-ball";
+}
+
+// A player with two balls won besides the first ones, "tennis" in use; the gift as each mode wants it.
+bool BuildShopScreens(Scene& scene, const std::string& mode, MenuScene& out)
+{
+    Paths::SetAssetsFolder(TUMBLEROO_SOURCE_DIR "/resources");     // the shipped ball list
+    const std::optional<std::string> catalogue = Files::ReadText(TUMBLEROO_SOURCE_DIR "/resources/Songs.json");
+    if (!catalogue || !out.store.Open(":memory:")) return false;
+    GameObject* data = scene.CreateGameObject("Data");
+    auto* songs = data->AddComponent<SongMgr>();
+    auto* shop = data->AddComponent<ShopMgr>();
+    auto* profile = data->AddComponent<ProfileMgr>();
+    if (!songs->LoadSong(*catalogue)) return false;
+    profile->SongMgr = songs;
+    profile->ShopMgr = shop;
+    profile->SetSettingsStore(&out.store);
+    profile->Init();
+    for (const BallShopInfoPtr& ball : *shop->GetBalls()) shop->BallSprites.push_back("ball_" + ball->ID);
+    profile->UnlockShopBall(shop->GetBallIndexById("beach"));
+    profile->UnlockShopBall(shop->GetBallIndexById("planet"));
+    profile->SetBallID("tennis");
+    GameMgr* game = GameMgr::Instance();
+    game->ShopMgr = shop;
+    game->ProfileMgr = profile;
+    game->SongMgr = songs;
+
+    Canvas* canvas = Canvas::Create(scene, "Canvas");
+    Transform& root = canvas->GetTransform();
+    if (mode == "--shop") {
+        profile->SetRewardCompleteCount(2);
+        Shop* view = Shop::Build(root);
+        view->CreateItems(shop->GetBalls());
+        View::ShowObject(view->GetGameObject());
+        return true;
+    }
+    Backdrop(root);
+    Reward* reward = Reward::Build(root);
+    RectTransform* layer = Canvas::CreateNode("Popups", root);
+    layer->Stretch();
+    auto* popups = layer->GetGameObject().AddComponent<PopupDatabase>();
+    PopupNewBall::Register(*popups);
+    if (mode == "--new-ball") {
+        profile->SetBallID("watermelon");
+        Popup* popup = popups->Show(PopupNewBall::NAME);
+        popup->GetGameObject().GetComponent<PopupNewBall>()->SetBall(shop->GetBallSprite("watermelon"));
+        return true;
+    }
+    // Filling: one step of four already there; complete: the last step; the ball: a full gift opened.
+    profile->SetRewardProgressCount(mode == "--gift" ? 1 : mode == "--gift-complete" ? 3 : 4);
+    reward->IncreaseEnergy();
+    View::ShowObject(reward->GetGameObject());
+    if (mode == "--gift-ball") reward->OpenReward("watermelon");
+    return true;
+}
+
 // [SECTION] Drawing one size
 
 bool Shoot(glm::ivec2 size, const std::string& path, const std::string& mode)
@@ -483,11 +549,16 @@ bool Shoot(glm::ivec2 size, const std::string& path, const std::string& mode)
     MenuScene menu;
     const bool mainMenu = mode == "--main-menu" || IsMenuPopup(mode);
     const bool houseAd = IsHouseAd(mode);
-    const bool screens = !mode.empty() && mode != "--menu" && !mainMenu && !houseAd;
+    const bool screens = !mode.empty() && mode != "--menu" && !mainMenu && !houseAd && !IsShopMode(mode);
     if (houseAd) {
         driver.AddServiceHook([] { GallerySdk().Poll(); });
         if (!BuildHouseAd(scene, mode)) {
             std::fprintf(stderr, "ui_gallery: the house ad cannot be built from the shipped catalogue\n");
+            return false;
+        }
+    } else if (IsShopMode(mode)) {
+        if (!BuildShopScreens(scene, mode, menu)) {
+            std::fprintf(stderr, "ui_gallery: the shop's screens cannot be built from the shipped catalogue\n");
             return false;
         }
     } else if (screens) {
@@ -512,10 +583,12 @@ bool Shoot(glm::ivec2 size, const std::string& path, const std::string& mode)
     });
     // The popup's show has ended; on the result view the score has counted and the stars are out; the continue
     // offer has counted part way and its countdown is half gone.
-    // The house ad runs on the ad's clock: a few long frames reach its moment at a fraction of the drawing.
+    // The house ad runs on the ad's clock: a few long frames reach its moment at a fraction of the drawing. The
+    // gift's bar is half way up its step, or has ended it; the won ball has popped out.
     const float step = houseAd ? HOUSE_AD_FRAME : 1.0f / 60.0f;
     const int frames = houseAd ? static_cast<int>(std::lround(HouseAdSeconds(mode) / HOUSE_AD_FRAME))
-                       : mode == "--hud" ? 40 : mode == "--continue" ? 100 : mode.rfind("--result", 0) == 0 ? 150 : 30;
+                       : mode == "--hud" ? 40 : mode == "--continue" ? 100 : mode.rfind("--result", 0) == 0 ? 150
+                       : mode == "--gift-complete" || mode == "--gift-ball" ? 90 : 30;
     driver.RunFrames(frames, step);
     if (mode == "--main-menu") {
         // A preview playing on the highlighted song: its cell shows the pause sign.

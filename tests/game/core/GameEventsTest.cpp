@@ -59,6 +59,8 @@ constexpr Spelling SPELLINGS[] = {
     {GameEvents::CLOSE_CALIBRATION, "close_calibration"},
     {GameEvents::SHOW_LUCKY_EVENT, "show_lucky_event"},
     {GameEvents::CLOSE_LUCKY_EVENT, "close_lucky_event"},
+    // ball shop
+    {GameEvents::OPEN_SHOP, "open_shop"},
 };
 
 } // namespace

@@ -258,7 +258,7 @@ TEST_F(MainScreensFixture, ABadGraphIsAStartUpError)
         const char* problem;
     };
     const Case CASES[] = {
-        {"unknown view", R"({"initial":["Init"],"transitions":[{"event":"home","show":["Shop"]}]})", "Shop"},
+        {"unknown view", R"({"initial":["Init"],"transitions":[{"event":"home","show":["Nowhere"]}]})", "Nowhere"},
         {"unknown event", R"({"initial":["Init"],"transitions":[{"event":"go_home","show":["MainMenu"]}]})", "go_home"},
         {"letter case", R"({"initial":["Init"],"transitions":[{"event":"Init_Completed","show":["MainMenu"]}]})", "Init_Completed"},
         {"not JSON", "{", "JSON"},

@@ -1,0 +1,57 @@
+#include "game/screens/ShopFixture.h"
+
+#include "engine/ui/Text.h"
+#include "game/screens/PopupNoDiamond.h"
+
+namespace {
+
+struct UnlockAds : TestAds {
+    std::vector<std::string> videos;                // "<song id>@<location>"
+    void ShowRewardVideoForUnlock(const SongInfoPtr& song, std::string_view location) override
+    {
+        videos.push_back(song->ID + "@" + std::string(location));
+    }
+};
+
+} // namespace
+
+class PopupNoDiamondTest : public ShopFixture {
+protected:
+    void SetUp() override
+    {
+        ShopFixture::SetUp();
+        mGame->SetAds(&mUnlockAds);
+        // A priced song the player cannot pay, as a cell finds it.
+        mSong = mSongs->GetSong(1);
+        mSong->Locked = true;
+        mSong->Diamond = 150;
+        SelectSong::onNoDiamond.Raise(mSong, "Result");
+        mScreenViews->ShowPopup(PopupNoDiamond::NAME);
+    }
+    UnlockAds mUnlockAds;
+    SongInfoPtr mSong;
+};
+
+TEST_F(PopupNoDiamondTest, UnlockHidesItAndAsksForTheSongsVideoFromItsPlace)
+{
+    Popup* popup = Shown(PopupNoDiamond::NAME);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_NE(popup->GetGameObject().GetComponent<PopupNoDiamond>()->TextMessage->GetText().find("NO AUDIO"),
+              std::string::npos);
+    ASSERT_TRUE(Press("NoDiamond/Unlock"));
+    Frames(20);
+    EXPECT_EQ(Shown(PopupNoDiamond::NAME), nullptr);
+    EXPECT_EQ(mUnlockAds.videos, (std::vector<std::string>{"noaudio@Result"}));
+}
+
+TEST_F(PopupNoDiamondTest, BackAndTheBackKeyOnlyHideIt)
+{
+    ASSERT_TRUE(Press("NoDiamond/Back"));
+    Frames(20);
+    EXPECT_EQ(Shown(PopupNoDiamond::NAME), nullptr);
+    mScreenViews->ShowPopup(PopupNoDiamond::NAME);
+    EXPECT_TRUE(mScreens.Popups->HideLastOnBack());
+    Frames(20);
+    EXPECT_EQ(Shown(PopupNoDiamond::NAME), nullptr);
+    EXPECT_TRUE(mUnlockAds.videos.empty());
+}

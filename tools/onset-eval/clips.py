@@ -309,6 +309,36 @@ DEVELOPMENT = [Case(make.__name__, make, 0) for make in STYLES] + [
     # development clip had: a different electric piano, seeds and tempos, so the held-out clip stays unseen.
     Case('epiano2_22k_mono', sparse_piano, 22, rate=22050, channels=1, programs={0: 5}, bpm=84),
     Case('epiano2_48k_stereo', sparse_piano, 23, rate=48000, programs={0: 5}, bpm=100),
+    # Added for conditions the list above lacked: legato woodwinds and brass over pads, short and quiet legato,
+    # mallets and bells that ring and swell, faster drums at the lowest rate, and quiet or muted guitars in mono.
+    Case('oboe_pad_short', legato_strings, 24, gain=QUIET, limit=5.0, programs={0: 68, 1: 50}, bpm=64),
+    Case('clarinet_48k_mono', legato_strings, 25, rate=48000, channels=1, programs={0: 71, 1: 54}, bpm=78),
+    Case('bassoon_short_22k', legato_strings, 28, rate=22050, limit=5.0, programs={0: 70, 1: 48}, bpm=70),
+    Case('celesta_22k_mono', sparse_piano, 26, rate=22050, channels=1, programs={0: 8}, bpm=76),
+    Case('marimba_lead_mono', sparse_piano, 27, channels=1, lead=3.0, programs={0: 12}, bpm=96),
+    Case('drums_fast_22k', dense_drums, 29, rate=22050, bpm=160),
+    Case('clean_guitar_22k_quiet', leading_silence, 30, rate=22050, channels=1, gain=QUIET, programs={0: 27}, bpm=95),
+    Case('muted_guitar_lead_mono', leading_silence, 35, channels=1, lead=2.0, programs={0: 28}, bpm=120),
+    Case('glockenspiel_22k_mono', sparse_piano, 31, rate=22050, channels=1, programs={0: 9}, bpm=88),
+    Case('bells_48k', sparse_piano, 32, rate=48000, programs={0: 14}, bpm=70),
+    Case('dulcimer_22k_mono', sparse_piano, 33, rate=22050, channels=1, programs={0: 15}, bpm=100),
+    Case('trombone_22k_mono', legato_strings, 34, rate=22050, channels=1, programs={0: 57, 1: 48}, bpm=62),
+    # A second seed of every style under mixed conditions, with instruments of their own, so that a setting is
+    # judged on more than one take of each sound.
+    Case('honkytonk_22k_mono', sparse_piano, 40, rate=22050, channels=1, programs={0: 3}, bpm=92),
+    Case('clavinet_48k_quiet', sparse_piano, 41, rate=48000, gain=QUIET, programs={0: 7}, bpm=108),
+    Case('horn_mono', legato_strings, 42, channels=1, programs={0: 60, 1: 51}, bpm=80),
+    Case('recorder_22k_loud', legato_strings, 43, rate=22050, gain=LOUD, programs={0: 74, 1: 51}, bpm=70),
+    Case('sax_48k_mono_quiet', legato_strings, 44, rate=48000, channels=1, gain=QUIET, programs={0: 64, 1: 48}, bpm=76),
+    Case('drums_22k_mono', dense_drums, 45, rate=22050, channels=1, bpm=110),
+    Case('drums_loud_short', dense_drums, 46, gain=LOUD, limit=5.0, bpm=150),
+    Case('musicbox_22k_mono', fast_arpeggios, 47, rate=22050, channels=1, programs={0: 10}, bpm=110),
+    Case('banjo_48k_loud', fast_arpeggios, 48, rate=48000, gain=LOUD, programs={0: 105}, bpm=145),
+    Case('band_22k_mono_quiet', tempo_change, 49, rate=22050, channels=1, gain=QUIET, programs={0: 2, 1: 35}),
+    Case('overdrive_48k_mono', leading_silence, 50, rate=48000, channels=1, programs={0: 29}, bpm=85),
+    Case('shamisen_22k_quiet', leading_silence, 51, rate=22050, gain=QUIET, lead=1.0, programs={0: 106}, bpm=100),
+    Case('pop_22k_mono', pop_band, 52, rate=22050, channels=1, programs={0: 82, 1: 39, 2: 88}, bpm=104),
+    Case('pop_short_48k', pop_band, 53, rate=48000, limit=5.0, programs={0: 62, 1: 36, 2: 91}, bpm=120),
 ]
 
 # Reported and tested on, never tuned on: fixed before the tuning started. Other seeds than any development case,

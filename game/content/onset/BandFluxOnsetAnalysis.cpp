@@ -13,7 +13,7 @@ std::unique_ptr<OnsetAnalysis> OnsetAnalysis::CreateDefault() { return std::make
 BandFluxOnsetAnalysis::Settings BandFluxOnsetAnalysis::DefaultSettings()
 {
     Settings s;
-    s.windowSeconds = 0.060f;       // 0.05 and 0.07 both scored lower
+    s.windowSeconds = 0.072f;       // 0.06 missed more legato steps
     s.hopSeconds = 0.010f;
     s.lowHz = 30.0f;
     s.highHz = 10000.0f;            // below the Nyquist limit of 22.05 kHz, so every rate sees the same bands
@@ -22,21 +22,31 @@ BandFluxOnsetAnalysis::Settings BandFluxOnsetAnalysis::DefaultSettings()
     s.hitLowHz = 300.0f;
     s.hitBandsPerOctave = 6;
     s.hitSpanSeconds = 0.010f;
-    s.hitWeight = 0.1f;             // less loses soft hats right after a loud hit, more doubles pop-band notes
-    s.compression = 20.0f;
+    s.hitWeight = 0.12f;            // less loses soft hats right after a loud hit, more doubles pop-band notes
+    s.swellWindowSeconds = 0.140f;  // a bowed or blown note takes 0.1-0.2 s to sound
+    s.swellLagSeconds = 0.140f;
+    s.swellSpanSeconds = 0.100f;
+    s.swellRisingSeconds = 0.020f;
+    s.swellWeight = 0.28f;          // more doubles the notes of ringing mallets, less misses legato steps
+    s.compression = 10.0f;
     s.floorDb = -80.0f;
-    s.whitenSeconds = 1.0f;
+    s.whitenSeconds = 1.2f;
     s.whitenFloorDb = -40.0f;
     s.lagSeconds = 0.020f;
     s.spanSeconds = 0.050f;         // a ringing note's flicker stays under its own last 50 ms
-    s.peakSeconds = 0.050f;
+    s.peakSeconds = 0.025f;
     s.meanBefore = 0.100f;
     s.meanAfter = 0.050f;
     s.meanWeight = 0.8f;
     s.delta = 0.05f;
-    s.minGapSeconds = 0.070f;
-    s.echoSeconds = 0.150f;
-    s.echoRatio = 0.1f;             // an electric piano's swell 0.12 s after its attack is a tenth of it
+    s.minGapSeconds = 0.050f;
+    s.echoSeconds = 0.850f;         // a celesta or a bell swells again for most of a second, by a tenth or less
+    s.echoRatio = 0.12f;
+    s.snapRise = 0.3f;              // higher leaves plucks placed early, by their note frame
+    s.snapBackSeconds = 0.020f;
+    s.snapAheadSeconds = 0.030f;
+    s.attackFraction = 0.5f;
+    s.attackSeconds = 0.035f;
     return s;
 }
 
@@ -67,8 +77,10 @@ float ClipLevel(const float* mono, size_t frames, size_t hop)
 // One set of log-spaced bands and the state its rise needs from frame to frame.
 class BandSet {
 public:
-    BandSet(int perOctave, float lowHz, int fftSize, int rate, int lag, int span, const BandFluxOnsetAnalysis::Settings& s)
-        : mLag(static_cast<size_t>(lag)), mSpan(static_cast<size_t>(span)), mRing(static_cast<size_t>(lag + span))
+    // `rising` frames (no more than `lag`): a band counts only while its value is at least each of theirs.
+    BandSet(int perOctave, float lowHz, int fftSize, int rate, int lag, int span, int rising, const BandFluxOnsetAnalysis::Settings& s)
+        : mLag(static_cast<size_t>(lag)), mSpan(static_cast<size_t>(span)), mRising(static_cast<size_t>(std::clamp(rising, 0, lag))),
+          mRing(static_cast<size_t>(lag + span))
     {
         // Edges in bins; a band narrower than a bin takes the bin, and bands that would repeat a bin range are
         // merged, so a low rate or a short window just has fewer low bands.
@@ -111,7 +123,11 @@ public:
             for (size_t b = 0; b < count; ++b) mReference[b] = std::max(mReference[b], then[b]);
         }
         float rise = 0.0f;
-        for (size_t b = 0; b < count; ++b) rise += std::max(0.0f, now[b] - mReference[b]);
+        for (size_t b = 0; b < count; ++b) {
+            bool rising = true;
+            for (size_t j = 1; j <= mRising && rising; ++j) rising = now[b] >= mHistory[((k + mRing - j) % mRing) * count + b];
+            if (rising) rise += std::max(0.0f, now[b] - mReference[b]);
+        }
         return rise / static_cast<float>(count);
     }
 
@@ -120,7 +136,7 @@ private:
     std::vector<float> mPeaks;
     std::vector<float> mHistory;                 // ring of the last lag + span frames' band values
     std::vector<float> mReference;
-    size_t mLag, mSpan, mRing;
+    size_t mLag, mSpan, mRising, mRing;
     float mFade = 1.0f, mFloor = 0.0f, mWhitenFloor = 0.0f, mCompression = 1.0f;
 };
 
@@ -159,6 +175,27 @@ std::vector<int> PickPeaks(const std::vector<float>& flux, const PeakRule& rule)
         picked.push_back(i);
     }
     return picked;
+}
+
+// Where the onset picked at frame `k` starts: the hit frame's sharpest rise near it when there is one (the
+// note and swell frames see an attack before it happens, as they reach ahead of their centre), else the first
+// frame of its rise, so a note that fades in is placed where it begins rather than where it is loudest.
+struct AttackRule {
+    int snapBack, snapAhead, back;
+    float snapRise, fraction;
+};
+
+int AttackFrame(int k, const std::vector<float>& flux, const std::vector<float>& hitRise, const AttackRule& rule)
+{
+    const int n = static_cast<int>(flux.size());
+    int snap = -1;
+    for (int j = std::max(0, k - rule.snapBack); j <= std::min(n - 1, k + rule.snapAhead); ++j)
+        if (hitRise[static_cast<size_t>(j)] >= rule.snapRise && (snap < 0 || hitRise[static_cast<size_t>(j)] > hitRise[static_cast<size_t>(snap)])) snap = j;
+    if (snap >= 0) return snap;
+    const float floor = rule.fraction * flux[static_cast<size_t>(k)];
+    int start = k;
+    while (start > 0 && k - start < rule.back && flux[static_cast<size_t>(start - 1)] >= floor) --start;
+    return start;
 }
 
 }  // namespace
@@ -246,26 +283,34 @@ std::vector<Onset> BandFluxOnsetAnalysis::Analyze(const float* mono, size_t fram
 
     Spectrum notes(samples_of(s.windowSeconds), level);
     Spectrum hits(std::max(16, samples_of(s.hitWindowSeconds)), level);
-    if (!notes.IsValid() || !hits.IsValid()) return finish();
-    BandSet noteBands(s.bandsPerOctave, s.lowHz, notes.GetSize(), sampleRate, frames_of(s.lagSeconds), frames_of(s.spanSeconds), s);
-    BandSet hitBands(s.hitBandsPerOctave, s.hitLowHz, hits.GetSize(), sampleRate, 1, frames_of(s.hitSpanSeconds), s);
-    const bool useHits = s.hitWeight > 0.0f && !hitBands.IsEmpty();
+    Spectrum swells(samples_of(s.swellWindowSeconds), level);
+    if (!notes.IsValid() || !hits.IsValid() || !swells.IsValid()) return finish();
+    BandSet noteBands(s.bandsPerOctave, s.lowHz, notes.GetSize(), sampleRate, frames_of(s.lagSeconds), frames_of(s.spanSeconds), 0, s);
+    BandSet hitBands(s.hitBandsPerOctave, s.hitLowHz, hits.GetSize(), sampleRate, 1, frames_of(s.hitSpanSeconds), 0, s);
+    BandSet swellBands(s.bandsPerOctave, s.lowHz, swells.GetSize(), sampleRate, frames_of(s.swellLagSeconds),
+                       frames_of(s.swellSpanSeconds), frames_of(s.swellRisingSeconds), s);
+    const bool useHits = !hitBands.IsEmpty();        // its rise also places the onsets, whatever its weight
+    const bool useSwells = s.swellWeight > 0.0f && !swellBands.IsEmpty();
     if (noteBands.IsEmpty()) return finish();
 
     // Frame k is centred on sample k * hop; sound from the very start rises from the silence before it like
-    // any other onset. The frames stop where the note frame would reach past the last sample: a file cut off
+    // any other onset. The frames stop where the longest frame would reach past the last sample: a file cut off
     // while it sounds would splash every band there, and that is no onset.
-    const size_t half = static_cast<size_t>(samples_of(s.windowSeconds) / 2);
+    const size_t half = static_cast<size_t>(std::max(samples_of(s.windowSeconds), useSwells ? samples_of(s.swellWindowSeconds) : 0) / 2);
     if (frames <= half) return finish();
     const size_t frameCount = (frames - half) / static_cast<size_t>(hop) + 1;
-    std::vector<float> flux;
+    std::vector<float> flux, hitRise;
     flux.reserve(frameCount);
+    hitRise.reserve(frameCount);
     const size_t reportEvery = std::max<size_t>(1, frameCount / 200);
     for (size_t k = 0; k < frameCount; ++k) {
         const long long centre = static_cast<long long>(k) * hop;
         float value = noteBands.Rise(k, notes.At(mono, frames, centre, noteBands.GetEndBin()));
-        if (useHits) value += s.hitWeight * hitBands.Rise(k, hits.At(mono, frames, centre, hitBands.GetEndBin()));
+        const float hit = useHits ? hitBands.Rise(k, hits.At(mono, frames, centre, hitBands.GetEndBin())) : 0.0f;
+        value += s.hitWeight * hit;
+        if (useSwells) value += s.swellWeight * swellBands.Rise(k, swells.At(mono, frames, centre, swellBands.GetEndBin()));
         flux.push_back(value);
+        hitRise.push_back(hit);
         if (progress && k % reportEvery == 0 && !progress(static_cast<float>(k) / static_cast<float>(frameCount))) break;
     }
 
@@ -278,7 +323,20 @@ std::vector<Onset> BandFluxOnsetAnalysis::Analyze(const float* mono, size_t fram
     rule.delta = s.delta;
     rule.echo = frames_of(s.echoSeconds);
     rule.echoRatio = s.echoRatio;
+    AttackRule attack;
+    attack.snapBack = frames_of(s.snapBackSeconds);
+    attack.snapAhead = frames_of(s.snapAheadSeconds);
+    attack.back = frames_of(s.attackSeconds);
+    attack.snapRise = s.snapRise;
+    attack.fraction = s.attackFraction;
     const double secondsPerFrame = static_cast<double>(hop) / sampleRate;
-    for (int k : PickPeaks(flux, rule)) onsets.push_back({static_cast<float>(k * secondsPerFrame), flux[static_cast<size_t>(k)]});
+    int last = -1;
+    for (int k : PickPeaks(flux, rule)) {
+        // Two peaks whose attacks fall on one frame (or cross) are one sound: the first stands.
+        const int start = AttackFrame(k, flux, hitRise, attack);
+        if (start <= last) continue;
+        onsets.push_back({static_cast<float>(start * secondsPerFrame), flux[static_cast<size_t>(k)]});
+        last = start;
+    }
     return finish();
 }

@@ -1,8 +1,9 @@
 // BandFluxOnsetAnalysis — the game's onset detector: the rise of log-spaced band levels, each band measured
-// against its own recent peak, then peaks picked against a local mean. Every span is set in seconds and every
-// level is relative to the clip's own, so one setting holds at any sample rate, channel count and master
-// level. The defaults were chosen on the development clips of tools/onset-eval and are measured on its
-// held-out clips; change them only with that evaluation beside you.
+// against its own recent peak, on three time scales (a note frame, a short hit frame and a long swell frame for
+// notes that fade in), then peaks picked against a local mean and each onset moved back to its attack. Every
+// span is set in seconds and every level is relative to the clip's own, so one setting holds at any sample
+// rate, channel count and master level. The defaults were chosen on the development clips of tools/onset-eval
+// and are measured on its held-out clips; change them only with that evaluation beside you.
 #pragma once
 #include "game/content/onset/OnsetAnalysis.h"
 
@@ -18,6 +19,11 @@ public:
         int hitBandsPerOctave;      // are wider,
         float hitSpanSeconds;       // and rise over this span
         float hitWeight;            // their share of the onset function (0: notes only)
+        float swellWindowSeconds;   // the swell frame: long, for bowed and blown notes that take a while to sound;
+        float swellLagSeconds;      // its rise is over the frames from this far back,
+        float swellSpanSeconds;     // over this span,
+        float swellRisingSeconds;   // and counts only in bands still rising over this (so a decaying hit's does not)
+        float swellWeight;          // its share of the onset function (0: none)
         float compression;          // band value: log(1 + compression * level / the band's recent peak)
         float floorDb;              // bands this far below the clip's level count as silence
         float whitenSeconds;        // a band's recent peak fades to a thousandth over this
@@ -31,6 +37,11 @@ public:
         float minGapSeconds;        // closer onsets are one (the stronger)
         float echoSeconds;          // within this after an onset, a peak must reach
         float echoRatio;            // this fraction of the onset's own (one ringing note fires once)
+        float snapRise;             // an onset moves to the sharpest hit-frame rise of at least this
+        float snapBackSeconds;      // from this far before it
+        float snapAheadSeconds;     // to this far after it; without one (a note that fades in) it moves back
+        float attackFraction;       // to the first frame of its rise above this fraction of its peak,
+        float attackSeconds;        // at most this far
     };
     static Settings DefaultSettings();
 

@@ -25,10 +25,10 @@ bool DemoNeedsOwnFolder(const AppOptions& options)
     return options.demo && options.dataDir.empty() && !(env && *env);
 }
 
-// glibc gives each thread that allocates an arena of its own, up to eight per core: the loaders, the web and
-// analytics workers and the driver's threads each kept megabytes freed in theirs that no other thread could
-// reuse. Two (the main thread's and one the workers share) cost the workers little, as none allocates in a
-// loop. The player's own MALLOC_ARENA_MAX or glibc tunables win.
+// glibc gives each thread that allocates an arena of its own, up to eight per core, and memory freed in one
+// arena serves only the threads that use it: the loaders', the web and analytics workers' and the driver's
+// arenas held some 5 MB more at the peak than two do (the main thread's and one the workers share). None of
+// them allocates in a loop, so sharing costs them little. The player's own MALLOC_ARENA_MAX or glibc tunables win.
 void LimitMallocArenas()
 {
 #if defined(__GLIBC__)

@@ -46,7 +46,7 @@ public:
     const std::string& GetError() const;     // empty on success
     float GetDownloadProgress() const;       // 0–1; 1 once done; 0 while the size is unknown
 
-    // Valid once done. An audio request's bytes are its clip's: its data is empty.
+    // Valid once done.
     const std::vector<uint8_t>& GetData() const;
     std::string GetText() const;
     AudioClipPtr GetAudioClip() const;       // audio requests only; null unless SUCCESS

@@ -6,7 +6,6 @@
 #include <exception>
 #include <new>
 #include <stdexcept>
-#include <utility>
 #include "engine/audio/Mp3Decoder.h"
 
 namespace {
@@ -267,10 +266,8 @@ void WebWorker::RunDecoder()
         // The decoder answers allocation failures itself; this guard keeps anything else that throws on this
         // thread (which would end the program) a failed request instead.
         try {
-            // A streamed clip: the song stays its MP3 bytes in memory and decodes as it plays. The bytes move
-            // into the clip rather than being held twice, once by the request.
-            t->clip = t->abort.load() ? nullptr : Mp3Decoder::Open(std::move(t->body), t->name, &why);
-            t->body.clear();
+            // A streamed clip: the song stays its MP3 bytes in memory and decodes as it plays.
+            t->clip = t->abort.load() ? nullptr : Mp3Decoder::Open(t->body, t->name, &why);
         } catch (const std::exception& e) {
             t->clip = nullptr;
             why = e.what();

@@ -26,9 +26,10 @@ bool DemoNeedsOwnFolder(const AppOptions& options)
 }
 
 // glibc gives each thread that allocates an arena of its own, up to eight per core, and memory freed in one
-// arena serves only the threads that use it: the loaders', the web and analytics workers' and the driver's
-// arenas held some 5 MB more at the peak than two do (the main thread's and one the workers share). None of
-// them allocates in a loop, so sharing costs them little. The player's own MALLOC_ARENA_MAX or glibc tunables win.
+// arena serves only the threads that use it: with the loaders, the web and analytics workers and the driver's
+// threads, the start-up peaked some 5 MB higher than with two arenas (the main thread's and one the workers
+// share). None of them allocates in a loop, so sharing costs them little. The player's own MALLOC_ARENA_MAX
+// or glibc tunables win.
 void LimitMallocArenas()
 {
 #if defined(__GLIBC__)

@@ -7,6 +7,7 @@
 #include <epoxy/gl.h>
 #include "app/AppFonts.h"
 #include "app/audio/SdlAudioDevice.h"
+#include "app/platform/LoaderPages.h"
 #include "app/platform/QuitSignals.h"
 #include "app/platform/WindowMemory.h"
 #include "app/render/Screenshot.h"
@@ -99,6 +100,7 @@ std::optional<int> FrameLoop::Init()
         std::fprintf(stderr, "tumbleroo: the window could not be opened (see the log above)\n");
         return 1;
     }
+    LoaderPages::ReleaseStartupPages();      // the GL driver and its code generator are loaded and started
     const AppFonts::Paths fonts = AppFonts::Find();
     mFont.Load(fonts.primary, fonts.fallback);
     if (!mUi.Init(mFont)) {

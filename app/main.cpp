@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include "app/AppOptions.h"
 #include "app/FrameLoop.h"
 #include "app/platform/QuitSignals.h"
@@ -22,11 +25,25 @@ bool DemoNeedsOwnFolder(const AppOptions& options)
     return options.demo && options.dataDir.empty() && !(env && *env);
 }
 
+// glibc gives each thread that allocates an arena of its own, up to eight per core, and memory freed in one
+// arena serves only the threads that use it: with the loaders, the web and analytics workers and the driver's
+// threads, the start-up peaked some 5 MB higher than with two arenas (the main thread's and one the workers
+// share). None of them allocates in a loop, so sharing costs them little. The player's own MALLOC_ARENA_MAX
+// or glibc tunables win.
+void LimitMallocArenas()
+{
+#if defined(__GLIBC__)
+    if (std::getenv("MALLOC_ARENA_MAX") || std::getenv("GLIBC_TUNABLES")) return;
+    mallopt(M_ARENA_MAX, 2);
+#endif
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     // Init, one step a line: each later step may rely on the ones above it.
+    LimitMallocArenas();                          // before any thread starts
     AppOptions options;
     if (std::optional<int> exitCode = options.Parse(argc, argv)) return *exitCode;
     QuitSignals::Install();                       // before SDL starts, which would take SIGINT and SIGTERM

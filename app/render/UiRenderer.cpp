@@ -62,20 +62,25 @@ float RoundBox(vec2 p, vec2 b, float r) {
 }
 void main() {
     float kind = vParams.w;
+    // One texture read, in a loop as long as the quad's kind needs: images and glyphs take one tap, shapes none,
+    // an outline all thirteen (its glyph's coverage dilated by the outline's radius, vParams.xy in atlas
+    // coordinates, sampled round a circle within the glyph's own atlas cell, vOutline). A software rasteriser
+    // runs both sides of every branch for a block of pixels, masked, but leaves a loop once no pixel goes on:
+    // with the reads in branches every UI pixel paid for all fifteen, and each variant it compiled (one per
+    // texture format and blend state met) held fifteen inlined samplers.
+    bool outline = kind > 3.5;
+    int taps = outline ? OUTLINE_TAPS + 1 : (kind > 1.5 ? 1 : 0);
+    vec4 texel = vec4(0.0);
+    for (int i = 0; i < taps; ++i) {
+        vec2 at = vUv;
+        if (outline) at = clamp(i == 0 ? vUv : vUv + OUTLINE_DIRECTIONS[i - 1] * vParams.xy, vOutline.xy, vOutline.zw);
+        texel = max(texel, texture(uTexture, at));
+    }
     vec4 c;
-    if (kind > 3.5) {
-        // A glyph's outline in one pass: its coverage dilated by the outline's radius (vParams.xy, in atlas
-        // coordinates), sampled round a circle within the glyph's own atlas cell (vOutline).
-        float a = texture(uTexture, clamp(vUv, vOutline.xy, vOutline.zw)).r;
-        for (int i = 0; i < OUTLINE_TAPS; ++i) {
-            vec2 at = clamp(vUv + OUTLINE_DIRECTIONS[i] * vParams.xy, vOutline.xy, vOutline.zw);
-            a = max(a, texture(uTexture, at).r);
-        }
-        c = vec4(vColor.rgb, vColor.a * a);
-    } else if (kind > 2.5) {
-        c = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r);
+    if (kind > 2.5) {
+        c = vec4(vColor.rgb, vColor.a * texel.r);
     } else if (kind > 1.5) {
-        c = texture(uTexture, vUv) * vColor;
+        c = texel * vColor;
     } else {
         float d = RoundBox(vLocal, vHalf, vParams.x);
         if (kind > 0.5) {

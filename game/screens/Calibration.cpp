@@ -131,10 +131,10 @@ AudioClipPtr Calibration::MakeClickTrack()
 
 // [SECTION] Life cycle
 
-void Calibration::Awake() { mClip = MakeClickTrack(); }
-
 void Calibration::OnEnable()
 {
+    // Made while the view shows: most players never open it, and the track is most of a megabyte.
+    if (!mClip) mClip = MakeClickTrack();
     mErrors.clear();
     mSaved = false;
     if (Track && mClip) {
@@ -149,7 +149,8 @@ void Calibration::OnEnable()
 
 void Calibration::OnDisable()
 {
-    if (Track) Track->Stop();
+    if (Track) Track->SetClip(nullptr);     // stops it, and lets the track go
+    mClip.reset();
 }
 
 void Calibration::Update()

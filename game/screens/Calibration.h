@@ -32,7 +32,6 @@ public:
     static AudioClipPtr MakeClickTrack();
 
     // [SECTION] Life cycle
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;

@@ -53,6 +53,8 @@ inline constexpr GameEventKey CLOSE_SETTINGS{"close_settings"};        // its cl
 inline constexpr GameEventKey OPEN_CALIBRATION{"open_calibration"};    // the settings view's calibrate button
 // [SECTION] Audio sync: the calibration view (opened by "open_calibration" above)
 inline constexpr GameEventKey CLOSE_CALIBRATION{"close_calibration"};   // its close button and the back key
+// [SECTION] Developer tools: the cheat panel (opened by "enable_cheat" above)
+inline constexpr GameEventKey CLOSE_CHEAT{"close_cheat"};               // its close button and the back key
 
 // Every constant above, in that order: what Find searches.
 inline constexpr GameEventKey ALL[] = {
@@ -63,6 +65,7 @@ inline constexpr GameEventKey ALL[] = {
     CLOSE_FILE_BROWSER, OPEN_SETTING_PERMISSION, SHOW_DELETE_SONG, ENABLE_CHEAT,
     CLOSE_DELETE_SONG,
     OPEN_SETTINGS, CLOSE_SETTINGS, OPEN_CALIBRATION, CLOSE_CALIBRATION,
+    CLOSE_CHEAT,
 };
 
 // The constant whose text is `name`, compared exactly (letter case included); nothing for any other name.

@@ -128,7 +128,7 @@ void ProfileMgr::SetImportSongFreeAtStartUp(bool value)
 
 void ProfileMgr::Save()
 {
-    if (!mIsLoaded) return;
+    if (!mIsLoaded || mIsSavingStopped) return;
     Store().SetString(KEY_PROFILES, Profiles::ToJson(mProfiles));
 }
 

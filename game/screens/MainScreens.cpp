@@ -15,6 +15,7 @@
 #include "game/import/ImportPrompts.h"
 #include "game/screens/ExitPrompt.h"
 #include "game/screens/Calibration.h"
+#include "game/screens/Cheat.h"
 #include "game/screens/GameEventMgr.h"
 #include "game/screens/Ingame.h"
 #include "game/screens/Loading.h"
@@ -42,7 +43,7 @@ const std::vector<std::string>& MainScreens::ViewNames()
 {
     static const std::vector<std::string> names = {"Init", "MainMenu", "Loading", "Ingame", "YouWin", "YouLose",
                                                     "FileBrowser", "SettingPermission", "DeleteSong",
-                                                    "Settings", "Calibration"};
+                                                    "Settings", "Calibration", "Cheat"};
     return names;
 }
 
@@ -90,6 +91,8 @@ std::optional<MainScreens> MainScreens::Build(Scene& scene, std::string_view gra
     };
     s.Settings = SettingsView::Build(root);
     s.Calibration = Calibration::Build(root);
+    s.Cheat = Cheat::Build(root);
+    s.Cheat->ProfileMgr = profile;
     s.Init = StartupView::Build(root);
     s.MainMenu->SongMgr = songs;
     s.MainMenu->ProfileMgr = profile;
@@ -118,7 +121,8 @@ std::optional<MainScreens> MainScreens::Build(Scene& scene, std::string_view gra
                                        {"SettingPermission", &s.SettingPermission->GetGameObject()},
                                        {"DeleteSong", &s.DeleteSong->GetGameObject()},
                                        {"Settings", &s.Settings->GetGameObject()},
-                                       {"Calibration", &s.Calibration->GetGameObject()}});
+                                       {"Calibration", &s.Calibration->GetGameObject()},
+                                       {"Cheat", &s.Cheat->GetGameObject()}});
     s.Graph->ShowInitial();
     SoundEffects::Create(scene);
     return s;

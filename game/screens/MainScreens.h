@@ -9,6 +9,7 @@
 #include <vector>
 
 class Calibration;
+class Cheat;
 class Canvas;
 class ExitPrompt;
 class FileBrowserControl;
@@ -48,6 +49,7 @@ struct MainScreens {
     ImportPrompt* DeleteSong = nullptr;
     ::SettingsView* Settings = nullptr;
     ::Calibration* Calibration = nullptr;
+    ::Cheat* Cheat = nullptr;                        // the testers' panel, over the main menu
 
     // The names a graph may use, as the builders name their views.
     static const std::vector<std::string>& ViewNames();

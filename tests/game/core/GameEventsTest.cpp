@@ -57,6 +57,8 @@ constexpr Spelling SPELLINGS[] = {
     {GameEvents::CLOSE_SETTINGS, "close_settings"},
     {GameEvents::OPEN_CALIBRATION, "open_calibration"},
     {GameEvents::CLOSE_CALIBRATION, "close_calibration"},
+    // developer tools
+    {GameEvents::CLOSE_CHEAT, "close_cheat"},
 };
 
 } // namespace

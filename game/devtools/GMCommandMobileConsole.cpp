@@ -26,7 +26,7 @@ const ImVec4& ColorOf(LogSeverity severity)
 }
 
 constexpr const char* FILTER_NAMES[] = {"Verbose", "Info", "Warning", "Error", "Exception"};
-constexpr float WINDOW_SHARE = 0.62f;        // of the screen's height, from its top
+constexpr float WINDOW_SHARE = 0.58f;        // of the screen's height, from its top
 
 } // namespace
 
@@ -208,8 +208,9 @@ void GMCommandMobileConsole::BuildWindow()
     const ImGuiWindowFlags fixed = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
                                    ImGuiWindowFlags_NoSavedSettings;
     if (!mIsOpen) {
-        ImGui::SetNextWindowPos(ImVec2(display.x - ImGui::GetStyle().WindowPadding.x, ImGui::GetStyle().WindowPadding.y),
-                                ImGuiCond_Always, ImVec2(1.0f, 0.0f));
+        // The bottom left corner covers the least of the screens: the HUD's corners are taken at the top.
+        const ImVec2 padding = ImGui::GetStyle().WindowPadding;
+        ImGui::SetNextWindowPos(ImVec2(padding.x, display.y - padding.y), ImGuiCond_Always, ImVec2(0.0f, 1.0f));
         ImGui::Begin("##OpenGM", nullptr, fixed | ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_AlwaysAutoResize);
         if (ImGui::Button("Open GM")) {
             mIsOpen = true;
@@ -290,7 +291,7 @@ void GMCommandMobileConsole::BuildWindow()
             ImGui::TextUnformatted(fps);
         }
         ImGui::Separator();
-        Layout::Scroll::ScrollView view(mLogScroll, {false, false, std::nullopt, ImVec4(0.05f, 0.02f, 0.14f, 0.55f), {}},
+        Layout::Scroll::ScrollView view(mLogScroll, {false, false, std::nullopt, std::nullopt, {}},
                                         "##log");
         BuildLogLines();
         if (mScrollToEnd) ImGui::SetScrollHereY(1.0f);

@@ -31,6 +31,7 @@ constexpr glm::vec2 PANEL_SIZE{940.0f, 1350.0f};
 constexpr const char* CAPTIONS[Cheat::LABEL_COUNT] = {"Analytics instance id", "Social app id", "Mediation key"};
 constexpr const char* WAITING = "asking…";
 constexpr const char* NONE = "(none)";
+const Color OFF_TOP = Hex(0xB9A8F0), OFF_BOTTOM = Hex(0x9784D9);
 
 std::string OnOff(const char* what, bool on) { return std::string(what) + (on ? " ON" : " OFF"); }
 
@@ -154,10 +155,21 @@ void Cheat::Disconnect()
         if (buttons[i]) buttons[i]->RemoveClickListener(mButtonTokens[i]);
 }
 
+// A switch that is off looks like the panel's quiet buttons; on, it takes its colour.
 void Cheat::ShowSwitches()
 {
     if (TextAutoPlay) TextAutoPlay->SetText(AutoPlayText());
     if (TextTestBuild) TextTestBuild->SetText(TestBuildText());
+    const struct { Button* button; bool on; Color top, bottom; } switches[] = {
+        {ButtonAutoPlay, Config::IS_AUTO_PLAY, GREEN_TOP, GREEN_BOTTOM},
+        {ButtonTestBuild, Config::IS_TEST_BUILD, GOLD_TOP, GOLD_BOTTOM},
+    };
+    for (const auto& s : switches) {
+        Image* image = s.button ? s.button->GetGameObject().GetComponent<Image>() : nullptr;
+        if (!image) continue;
+        image->SetColor(s.on ? s.top : OFF_TOP);
+        image->GradientBottom = s.on ? s.bottom : OFF_BOTTOM;
+    }
 }
 
 // [SECTION] Operations

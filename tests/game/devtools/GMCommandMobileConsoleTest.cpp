@@ -106,10 +106,10 @@ TEST_F(GMCommandMobileConsoleTest, BuildsItsWindowHeadlessAndOwnsPressesOnIt)
     EXPECT_FALSE(mConsole->Covers(10.0f, 900.0f));      // the game below the window
     ASSERT_NE(ImGui::GetDrawData(), nullptr);
     EXPECT_GT(ImGui::GetDrawData()->TotalVtxCount, 0);
-    mConsole->SetOpen(false);                           // folded to its "Open GM" button, top right
+    mConsole->SetOpen(false);                           // folded to its "Open GM" button, bottom left
     mDriver.RunFrames(2, 1.0f / 60.0f);                 // a window that fits its content sizes itself first
     EXPECT_FALSE(mConsole->Covers(10.0f, 10.0f));
-    EXPECT_TRUE(mConsole->Covers(515.0f, 25.0f));
+    EXPECT_TRUE(mConsole->Covers(25.0f, 935.0f));
     mConsole->GetGameObject().SetActive(false);         // hidden: no GUI frame at all
     mDriver.RunFrame(1.0f / 60.0f);
     EXPECT_EQ(ImGui::GetFrameCount(), 4);

@@ -197,3 +197,17 @@ TEST_F(GameInitialManagerTest, ThePackagedSettingsFileStartsTheServices)
     EXPECT_TRUE(manager->IsServiceStarted());
     EXPECT_EQ(Count("InitialSettingData:"), 0);              // every member of the right type
 }
+
+TEST_F(GameInitialManagerTest, TheConsoleKeyShowsAndHidesTheConsole)
+{
+    Make(SettingsFile("{}"));
+    ScriptedInput input;
+    mDriver.SetInputSource(&input);
+    mDriver.RunFrame(FRAME);                                  // Start hides it
+    ASSERT_FALSE(mConsole->IsActiveSelf());
+    for (bool shown : {true, false, true}) {
+        input.PressKey(KEY::CONSOLE);
+        mDriver.RunFrames(2, FRAME);                          // down, then up: one toggle
+        EXPECT_EQ(mConsole->IsActiveSelf(), shown);
+    }
+}

@@ -21,6 +21,8 @@ Paths Find()
             found.primary = ::Paths::Join(folder, "Comfortaa-Bold.ttf");
         if (found.fallback.empty() && Files::Exists(::Paths::Join(folder, "DejaVuSans-Bold.ttf")))
             found.fallback = ::Paths::Join(folder, "DejaVuSans-Bold.ttf");
+        if (found.mono.empty() && Files::Exists(::Paths::Join(folder, "DejaVuSansMono.ttf")))
+            found.mono = ::Paths::Join(folder, "DejaVuSansMono.ttf");
     }
     if (found.primary.empty()) {
         Log::Warning("AppFonts: Comfortaa-Bold.ttf not found; using DejaVu Sans only");

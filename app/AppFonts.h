@@ -7,6 +7,7 @@ namespace AppFonts {
 struct Paths {
     std::string primary;     // Comfortaa Bold
     std::string fallback;    // DejaVu Sans Bold, for the glyphs Comfortaa lacks
+    std::string mono;        // DejaVu Sans Mono, the developer console's; empty when missing
 };
 Paths Find();
 }

@@ -73,7 +73,7 @@ std::optional<int> AppOptions::Parse(int argc, char** argv)
                                     "{\"wait\": S}, {\"waitEvent\": \"you_win\", \"timeout\": S} (default 30),\n"
                                     "{\"click\": \"View/Node\"} (the node under the shown view or popup; \"timeout\": S,\n"
                                     "default 2, for it to show), {\"back\": true}, {\"key\": \"Right\"} (a frame with the key\n"
-                                    "down, one with it up: Left, Right, Up, Down, Enter, Pause, Back),\n"
+                                    "down, one with it up: Left, Right, Up, Down, Enter, Pause, Back, ` the console),\n"
                                     "{\"drag\": {\"from\": [x, y], \"to\": [x, y],\n"
                                     "\"seconds\": S}} (canvas units of the 1080x1920 reference, from the bottom left),\n"
                                     "{\"screenshot\": \"shots/menu.png\"} (folders made) and {\"bot\": \"perfect\"} (random,\n"

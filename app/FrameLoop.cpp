@@ -28,6 +28,7 @@
 #include "platform/Browser.h"
 #include "platform/ads/MediationSdk.h"
 #include "platform/native/NativeBridge.h"
+#include "platform/Clipboard.h"
 #include "platform/notifications/DesktopNotifier.h"
 #include "platform/notifications/NotificationCenter.h"
 #include "platform/share/NativeShare.h"
@@ -71,6 +72,8 @@ std::optional<int> FrameLoop::Init()
     if (!mOptions.demo) Browser::SetOpener([](std::string_view url) { return SDL_OpenURL(std::string(url).c_str()) == 0; });
     // A desktop has no share sheet: a shared score goes to the clipboard, for the player to paste.
     if (!mOptions.demo) NativeShare::SetClipboardWriter([](std::string_view text) { return SDL_SetClipboardText(std::string(text).c_str()) == 0; });
+    // The cheat panel's copy buttons.
+    if (!mOptions.demo) Clipboard::SetWriter([](std::string_view text) { return SDL_SetClipboardText(std::string(text).c_str()) == 0; });
     // Notifications due while the game runs show on the desktop; a headless run only logs them.
     if (!mOptions.demo && !mOptions.offscreen)
         NotificationCenter::SetPresenter([](const ScheduledNotification& n) { return DesktopNotifier::Show(n, ::Paths::AssetsFolder()); });
@@ -116,6 +119,15 @@ std::optional<int> FrameLoop::Init()
     }
     if (InputSource* bot = mSession.GetBotInput()) mInput = bot;
     if (mScript.IsActive()) mInput = mScript.Input(mSdlInput);
+    // The demo's bot plays already; elsewhere the cheat panel's auto play may stand in for the player.
+    if (!mOptions.demo) {
+        mAutoPlay = std::make_unique<AutoPlayInput>(mInput);
+        mInput = mAutoPlay.get();
+    }
+    // The console sees the pointer before the game, so a press on its window stays its own.
+    if (!mConsole.Init(fonts.mono, mWindow.CanvasScale())) Log::Warning("FrameLoop: the developer console cannot be drawn");
+    mConsole.Connect(mInput, &mSdlInput);
+    mInput = &mConsole;
     InstallFrameSlots();
     mClock.Tick();
     mRunning = true;
@@ -200,6 +212,7 @@ void FrameLoop::RunServices()
     Web::Poll();
     MediationSdk::Shared().Poll();          // the ads' callbacks due this frame
     NotificationCenter::Poll();             // a reminder due while the game runs
+    mConsole.SetConsole(mSession.GetConsole());   // there once the main scene is
 }
 
 void FrameLoop::AdvanceAudio()
@@ -260,6 +273,7 @@ void FrameLoop::DrawOverlay()
     mCanvas.Begin({static_cast<float>(vp.width), static_cast<float>(vp.height)}, scale);
     mNotices.Draw(mCanvas, mFont, Time::UnscaledDeltaTime());
     mCanvas.End();
+    mConsole.Draw(vp, scale);               // over everything, when it built a frame
 }
 
 void FrameLoop::FollowWindow()

@@ -13,11 +13,13 @@
 #include "app/platform/SdlInput.h"
 #include "app/platform/Window.h"
 #include "app/render/Canvas2D.h"
+#include "app/render/ConsoleLayer.h"
 #include "app/render/Font.h"
 #include "app/render/FrameFence.h"
 #include "app/render/RenderFrame.h"
 #include "app/render/Renderer.h"
 #include "app/render/UiRenderer.h"
+#include "app/run/AutoPlayInput.h"
 #include "app/run/ErrorScreen.h"
 #include "app/run/FrameTimes.h"
 #include "app/run/GameSession.h"
@@ -78,6 +80,8 @@ private:
     bool mUiCovered = false;                // the command at mUiFirst covers the window, opaque
     size_t mUiFirst = 0;                    // the UI list's first command drawn (the last full cover)
     NoticeBanner mNotices;                  // the settings store's word to the player
+    ConsoleLayer mConsole;                  // the developer console: its input first, its window over all
+    std::unique_ptr<AutoPlayInput> mAutoPlay;   // the cheat panel's auto play, between the player and the game
     ErrorScreen mErrorScreen;
     GameSession mSession;
     FrameTimes mTimes;

@@ -1,6 +1,7 @@
 // Input — this frame's pointer and keys, read by the game; an InputSource fills it once per frame.
 // Positions are in pixels with the origin at the bottom left of the screen. Keys are the game's own few
-// (steer, walk the menus, confirm, pause), whatever device sends them: the keyboard or a gamepad.
+// (steer, walk the menus, confirm, pause, the developer console), whatever device sends them: the keyboard or a
+// gamepad.
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -9,7 +10,7 @@
 
 // The game's keys, as bits of InputFrame::keysHeld. BACK also raises InputFrame::backDown as it goes down.
 enum class KEY : uint32_t { LEFT = 1u << 0, RIGHT = 1u << 1, UP = 1u << 2, DOWN = 1u << 3, CONFIRM = 1u << 4,
-                            PAUSE = 1u << 5, BACK = 1u << 6 };
+                            PAUSE = 1u << 5, BACK = 1u << 6, CONSOLE = 1u << 7 };
 constexpr uint32_t KeyBit(KEY key) { return static_cast<uint32_t>(key); }
 
 struct InputFrame {

@@ -37,6 +37,7 @@ uint32_t SdlInput::KeyFor(int32_t sdlKey)
     case SDLK_DOWN: case SDLK_s: return KeyBit(KEY::DOWN);
     case SDLK_RETURN: case SDLK_KP_ENTER: case SDLK_SPACE: return KeyBit(KEY::CONFIRM);
     case SDLK_p: return KeyBit(KEY::PAUSE);
+    case SDLK_BACKQUOTE: return KeyBit(KEY::CONSOLE);
     default: return 0;
     }
 }
@@ -116,7 +117,11 @@ void SdlInput::Poll(InputFrame& frame)
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_MOVED)
                 mWindowChanged = true;
             break;
+        case SDL_TEXTINPUT:
+            if (mTextCapture) mText += event.text.text;
+            break;
         case SDL_KEYDOWN:
+            if (mTextCapture) mKeyEvents.push_back({static_cast<int>(event.key.keysym.scancode), true});
             mAnyPress = mAnyPress || !event.key.repeat;
             if (event.key.repeat) break;
             if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) frame.backDown = true;
@@ -124,6 +129,7 @@ void SdlInput::Poll(InputFrame& frame)
             mKeyboard |= KeyFor(event.key.keysym.sym);
             break;
         case SDL_KEYUP: {
+            if (mTextCapture) mKeyEvents.push_back({static_cast<int>(event.key.keysym.scancode), false});
             const uint32_t key = KeyFor(event.key.keysym.sym);
             if (key & ~frame.keysHeld & ~mTapped) mTapped |= key;  // down and up in one frame still counts once
             mKeyboard &= ~key;
@@ -191,6 +197,17 @@ void SdlInput::Poll(InputFrame& frame)
         }
     }
     frame.keysHeld = mKeyboard | mTapped | mPad.Held();
+}
+
+void SdlInput::SetTextCapture(bool on)
+{
+    if (on == mTextCapture) return;
+    mTextCapture = on;
+    // A phone shows its keyboard while text is taken.
+    if (on) SDL_StartTextInput();
+    else SDL_StopTextInput();
+    mKeyEvents.clear();
+    mText.clear();
 }
 
 bool SdlInput::TakeAnyPress()

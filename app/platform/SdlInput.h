@@ -29,6 +29,16 @@ public:
     // The window was moved or resized since the last call.
     bool TakeWindowChanged();
 
+    // What the developer console's text field reads: the keys that went down or up (SDL scancodes) and the text
+    // typed since the last call. Kept only while SetTextCapture is on, so nothing piles up meanwhile.
+    struct KeyEvent {
+        int scancode = 0;
+        bool down = false;
+    };
+    void SetTextCapture(bool on);
+    std::vector<KeyEvent> TakeKeyEvents() { return std::exchange(mKeyEvents, {}); }
+    std::string TakeText() { return std::exchange(mText, {}); }
+
     // The game's key for an SDL key code, or 0.
     static uint32_t KeyFor(int32_t sdlKey);
 
@@ -53,6 +63,9 @@ private:
     GamepadKeys mPad;                // every controller's buttons merged: any pad steers
     std::vector<void*> mControllers; // SDL_GameController handles
     bool mControllersStarted = false;
+    bool mTextCapture = false;
+    std::vector<KeyEvent> mKeyEvents;
+    std::string mText;
 
 public:
     ~SdlInput();

@@ -270,6 +270,9 @@ void RegisterLuckyEvent(UiRenderer& renderer)
         const float shaft = Box(p, {0.2f, 0.0f}, {0.5f, 0.1f}, 0.04f);
         const float teeth = Union(Box(p, {0.58f, -0.2f}, {0.1f, 0.18f}, 0.03f), Box(p, {0.3f, -0.16f}, {0.08f, 0.14f}, 0.03f));
         return Union(bow, Union(shaft, teeth));
+    });
+}
+
 // [SECTION] Ball shop and progress gift
 void RegisterShop(UiRenderer& renderer)
 {

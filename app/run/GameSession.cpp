@@ -27,6 +27,8 @@
 #include "game/data/ShopMgr.h"
 #include "game/data/SongMgr.h"
 #include "game/data/TextResource.h"
+#include "game/devtools/AdHelperConsoleAds.h"
+#include "game/devtools/GMCommandMobileConsole.h"
 #include "game/screens/GameEventMgr.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/MainScreens.h"
@@ -63,6 +65,8 @@ struct GameSession::Parts {
     std::unique_ptr<ScriptedInput> botInput;
     std::unique_ptr<AnalyticsRun> analytics;
     std::unique_ptr<AdsRun> ads;           // after the analytics, whose attribution start it passes on
+    GMCommandMobileConsole* console = nullptr;
+    AdHelperConsoleAds consoleAds;         // the console's ad commands, on the game's ad orchestration
 };
 
 struct GameSession::LoadProblem {
@@ -274,12 +278,16 @@ void GameSession::BuildMain(Scene& scene)
     // the ads and the attribution a tenth of a second later; the console's object waits hidden.
     GameInitialManager* services = scene.CreateGameObject("GameInitialManager")->AddComponent<GameInitialManager>();
     services->gmCommand = scene.CreateGameObject("GMCommand");
+    s.console = services->gmCommand->AddComponent<GMCommandMobileConsole>();
+    s.console->GetCommands().SetAds(&s.consoleAds);
     services->SetServices(s.ads.get());
     scene.CreateGameObject("SocialSdkMgr")->AddComponent<SocialSdkMgr>();
     // The invitation back into the game is scheduled from the main menu, over the game's own settings store.
     if (s.screens.MainMenu) s.screens.MainMenu->GetGameObject().AddComponent<LocalNotification>();
     mReady = true;
 }
+
+GMCommandMobileConsole* GameSession::GetConsole() const { return mReady ? mScene->console : nullptr; }
 
 InputSource* GameSession::GetBotInput() const { return mScene ? mScene->botInput.get() : nullptr; }
 

@@ -18,6 +18,7 @@
 
 struct AppOptions;
 class AudioDevice;
+class GMCommandMobileConsole;
 class InputSource;
 class Obstacle;
 class Scene;
@@ -66,6 +67,8 @@ public:
     void SetHeardFrameSource(std::function<std::optional<double>()> source) { mHeardFrame = std::move(source); }
     // After the frame's scene passes: the app's few steps in the screen flow, the demo's count.
     void AfterFrame();
+    // The developer console on the start-up's object, once the main scene is built; else null.
+    GMCommandMobileConsole* GetConsole() const;
     // A file dropped on the window: the song list imports it as if chosen in the file browser.
     void OnFileDropped(const std::string& path);
     bool IsOver() const { return mOver; }

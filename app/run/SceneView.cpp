@@ -9,6 +9,7 @@
 #include "engine/Time.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "game/world/Background.h"
 
@@ -195,7 +196,7 @@ void SceneView::Gather(RenderFrame& frame)
             continue;
         }
         frame.meshes.push_back(m);
-        if (r->CastShadows) {
+        if (r->CastShadows && QualitySettings::Current().shadows) {
             // A blob under the mesh's footprint (long for a log, round for a ball), fading as the object leaves
             // the ground.
             // Only the heading turns the footprint: a rolling ball or a tumbling stone keeps a steady blob.
@@ -241,7 +242,10 @@ void SceneView::GatherParticles(const ParticleSystem& system, std::vector<Render
     if (!system.IsActiveAndEnabled()) return;
     const glm::mat4 toWorld = system.WorldSpace ? glm::mat4(1.0f) : system.GetTransform().LocalToWorldMatrix();
     const bool sparkle = system.GetGameObject().GetName().find("Sparkle") != std::string::npos;
-    for (const ParticleSystem::Particle& p : system.GetParticles()) {
+    const size_t stride = static_cast<size_t>(QualitySettings::Current().particleStride);
+    const std::span<const ParticleSystem::Particle> particles = system.GetParticles();
+    for (size_t i = 0; i < particles.size(); i += stride) {
+        const ParticleSystem::Particle& p = particles[i];
         RenderFrame::Billboard b;
         b.position = glm::vec3(toWorld * glm::vec4(p.position, 1.0f));
         b.size = p.size;

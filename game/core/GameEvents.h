@@ -59,6 +59,8 @@ inline constexpr GameEventKey SHOW_LUCKY_EVENT{"show_lucky_event"};
 inline constexpr GameEventKey CLOSE_LUCKY_EVENT{"close_lucky_event"};
 // [SECTION] Ball shop: the main menu's shop button (its back button and the back key send "shop_back")
 inline constexpr GameEventKey OPEN_SHOP{"open_shop"};
+// [SECTION] Developer tools: the cheat panel (opened by "enable_cheat" above)
+inline constexpr GameEventKey CLOSE_CHEAT{"close_cheat"};               // its close button and the back key
 
 // Every constant above, in that order: what Find searches.
 inline constexpr GameEventKey ALL[] = {
@@ -71,6 +73,7 @@ inline constexpr GameEventKey ALL[] = {
     OPEN_SETTINGS, CLOSE_SETTINGS, OPEN_CALIBRATION, CLOSE_CALIBRATION,
     SHOW_LUCKY_EVENT, CLOSE_LUCKY_EVENT,
     OPEN_SHOP,
+    CLOSE_CHEAT,
 };
 
 // The constant whose text is `name`, compared exactly (letter case included); nothing for any other name.

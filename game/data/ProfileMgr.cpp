@@ -128,7 +128,7 @@ void ProfileMgr::SetImportSongFreeAtStartUp(bool value)
 
 void ProfileMgr::Save()
 {
-    if (!mIsLoaded) return;
+    if (!mIsLoaded || mIsSavingStopped) return;
     if (mSaveHold > 0) {
         mIsSaveHeld = true;
         return;

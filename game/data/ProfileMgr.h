@@ -43,6 +43,9 @@ public:
         ProfileMgr* mProfile;
     };
     bool IsLoaded() const { return mIsLoaded; }
+    // The settings store was emptied under the running game (the cheat panel's clear): nothing more is saved this
+    // run, or the next change would write the old record back and the next start would not be a first launch.
+    void StopSaving() { mIsSavingStopped = true; }
     // Whether Load merged the profile into a stand-in for a catalogue that could not be read (SongMgr::IsStandIn,
     // ShopMgr::IsStandIn). Start-up then writes nothing: the stored text stays as it was until the player changes
     // something, and that save carries the records kept aside too.
@@ -125,6 +128,7 @@ private:
 
     Profiles mProfiles;
     bool mIsLoaded = false;
+    bool mIsSavingStopped = false;
     bool mIsOnStandInCatalogue = false;
     int mSaveHold = 0;                                     // open SaveScopes
     bool mIsSaveHeld = false;                              // a save was asked for while held

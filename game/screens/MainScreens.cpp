@@ -15,6 +15,7 @@
 #include "game/import/ImportPrompts.h"
 #include "game/screens/ExitPrompt.h"
 #include "game/screens/Calibration.h"
+#include "game/screens/Cheat.h"
 #include "game/screens/GameEventMgr.h"
 #include "game/screens/Ingame.h"
 #include "game/screens/Loading.h"
@@ -49,7 +50,7 @@ const std::vector<std::string>& MainScreens::ViewNames()
 {
     static const std::vector<std::string> names = {"Init", "MainMenu", "Loading", "Ingame", "YouWin", "YouLose",
                                                     "Reward", "Shop", "FileBrowser", "SettingPermission", "DeleteSong",
-                                                    "Settings", "Calibration", "LuckyEvent"};
+                                                    "Settings", "Calibration", "LuckyEvent", "Cheat"};
     return names;
 }
 
@@ -102,6 +103,8 @@ std::optional<MainScreens> MainScreens::Build(Scene& scene, std::string_view gra
     s.LuckyEvent = LuckyEvent::Build(root);
     s.LuckyEvent->ShopMgr = shop;
     s.LuckyEvent->ProfileMgr = profile;
+    s.Cheat = Cheat::Build(root);
+    s.Cheat->ProfileMgr = profile;
     s.Init = StartupView::Build(root);
     s.MainMenu->SongMgr = songs;
     s.MainMenu->ProfileMgr = profile;
@@ -142,7 +145,8 @@ std::optional<MainScreens> MainScreens::Build(Scene& scene, std::string_view gra
                                        {"DeleteSong", &s.DeleteSong->GetGameObject()},
                                        {"Settings", &s.Settings->GetGameObject()},
                                        {"Calibration", &s.Calibration->GetGameObject()},
-                                       {"LuckyEvent", &s.LuckyEvent->GetGameObject()}});
+                                       {"LuckyEvent", &s.LuckyEvent->GetGameObject()},
+                                       {"Cheat", &s.Cheat->GetGameObject()}});
     s.Graph->ShowInitial();
     SoundEffects::Create(scene);
     return s;

@@ -9,6 +9,7 @@
 #include <vector>
 
 class Calibration;
+class Cheat;
 class Canvas;
 class ExitPrompt;
 class FileBrowserControl;
@@ -54,6 +55,7 @@ struct MainScreens {
     ::SettingsView* Settings = nullptr;
     ::Calibration* Calibration = nullptr;
     ::LuckyEvent* LuckyEvent = nullptr;
+    ::Cheat* Cheat = nullptr;                        // the testers' panel, over the main menu
 
     // The names a graph may use, as the builders name their views.
     static const std::vector<std::string>& ViewNames();

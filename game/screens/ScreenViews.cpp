@@ -8,6 +8,7 @@
 #include "engine/ui/View.h"
 #include "game/import/FileBrowserControl.h"
 #include "game/import/ImportPrompts.h"
+#include "game/screens/Cheat.h"
 #include "game/screens/GameEventMgr.h"
 #include "game/screens/Loading.h"
 #include "game/screens/LuckyEvent.h"
@@ -146,10 +147,12 @@ void ScreenViews::MainMenuSetImportSongFree(bool isFree)
 bool ScreenViews::IsMainMenuActive() const
 {
     if (!mScreens.MainMenu || !View::IsObjectShown(mScreens.MainMenu->GetGameObject())) return false;
-    // Under the file browser or an import prompt the menu is covered: those take the back key themselves.
+    // Under the file browser, an import prompt or the testers' panel the menu is covered: those take the back
+    // key themselves.
     for (const Component* cover : {static_cast<const Component*>(mScreens.FileBrowser),
                                    static_cast<const Component*>(mScreens.SettingPermission),
-                                   static_cast<const Component*>(mScreens.DeleteSong)})
+                                   static_cast<const Component*>(mScreens.DeleteSong),
+                                   static_cast<const Component*>(mScreens.Cheat)})
         if (cover && View::IsObjectShown(cover->GetGameObject())) return false;
     return true;
 }

@@ -69,7 +69,8 @@ constexpr struct {
     const char* name;
     KEY key;
 } KEY_NAMES[] = {{"Left", KEY::LEFT}, {"Right", KEY::RIGHT}, {"Up", KEY::UP}, {"Down", KEY::DOWN},
-                 {"Enter", KEY::CONFIRM}, {"Pause", KEY::PAUSE}, {"Back", KEY::BACK}};
+                 {"Enter", KEY::CONFIRM}, {"Pause", KEY::PAUSE}, {"Back", KEY::BACK},
+                 {"`", KEY::CONSOLE}};
 
 // One step from its object, or the reason it is not one (worded to follow the step's JSON).
 std::optional<UiScript::Step> ParseStep(const Json& j, std::string& why)
@@ -153,7 +154,7 @@ std::optional<UiScript::Step> ParseStep(const Json& j, std::string& why)
         const std::string name = value.is_string() ? value.get<std::string>() : std::string();
         const auto found = std::find_if(std::begin(KEY_NAMES), std::end(KEY_NAMES), [&](auto& k) { return name == k.name; });
         if (found == std::end(KEY_NAMES)) {
-            why = "\"key\" takes \"Left\", \"Right\", \"Up\", \"Down\", \"Enter\", \"Pause\" or \"Back\", not " +
+            why = "\"key\" takes \"Left\", \"Right\", \"Up\", \"Down\", \"Enter\", \"Pause\", \"Back\" or \"`\", not " +
                   JsonValue::Describe(value);
             return std::nullopt;
         }

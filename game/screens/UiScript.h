@@ -16,7 +16,8 @@
 //                                   ("MainMenu/Song_*/Play": the first song cell of the list).
 //   {"back": true}                  one frame with the back key down
 //   {"key": "K"}                    one frame with the game's key K down, then one with it up: "Left", "Right",
-//                                   "Up", "Down" (steer, walk the menus' focus), "Enter" (confirm), "Pause", "Back"
+//                                   "Up", "Down" (steer, walk the menus' focus), "Enter" (confirm), "Pause", "Back", "`" (the
+//                                   developer console)
 //   {"drag": {"from": [x, y], "to": [x, y], "seconds": S}}   in reference canvas units from the bottom left
 //   {"screenshot": "P"}             a PNG of the frame, written by the app after it is drawn (folders created)
 //   {"bot": "perfect"}              perfect, random or idle: the runner bot plays whenever no step presses; "off"

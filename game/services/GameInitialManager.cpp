@@ -2,6 +2,7 @@
 
 #include "engine/Files.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "game/config/CloudServicesManager.h"
 #include "game/core/Development.h"
@@ -26,6 +27,11 @@ void GameInitialManager::Start()
     CloudServicesManager::Instance()->Init();
     StartRoutine(StartServices());
     if (gmCommand) ShowGM(false);
+}
+
+void GameInitialManager::Update()
+{
+    if (gmCommand && Input::GetKeyDown(KEY::CONSOLE)) ShowGM(!gmCommand->IsActiveSelf());
 }
 
 const InitialSettingData& GameInitialManager::Settings() const { return initSettingData ? *initSettingData : BUILT_IN; }

@@ -23,6 +23,7 @@ public:
     static constexpr double SERVICE_DELAY = 0.1;                           // seconds of game time
 
     void Start() override;
+    void Update() override;                           // the backquote key shows and hides the console
 
     // The parsed settings, or none when they could not be read.
     const std::optional<InitialSettingData>& InitSettingData() const { return initSettingData; }

@@ -2,8 +2,11 @@
 
 #include <atomic>
 #include <cctype>
+#include <mutex>
+#include <random>
 #include <stdexcept>
 #include "platform/analytics/AnalyticsPipe.h"
+#include "platform/cloud/CloudTasks.h"
 
 namespace {
 
@@ -15,7 +18,53 @@ void CheckName(std::string_view kind, std::string_view name)
         throw std::invalid_argument(std::string(kind) + " name '" + std::string(name) + "' is not valid");
 }
 
+struct InstanceId {
+    std::mutex lock;
+    CloudAnalytics::TaskStatus status = CloudAnalytics::TaskStatus::COMPLETED;
+    std::string id;
+};
+
+InstanceId& TheInstanceId()
+{
+    static InstanceId instance;
+    return instance;
+}
+
+std::string MakeInstanceId()
+{
+    std::random_device device;
+    std::mt19937_64 random((static_cast<uint64_t>(device()) << 32) ^ device());
+    constexpr char DIGITS[] = "0123456789abcdef";
+    std::string id(32, '0');
+    for (char& ch : id) ch = DIGITS[random() % 16];
+    return id;
+}
+
 } // namespace
+
+void CloudAnalytics::GetAnalyticsInstanceIdAsync(std::function<void(TaskStatus status, std::string id)> done)
+{
+    InstanceId& instance = TheInstanceId();
+    TaskStatus status;
+    std::string id;
+    {
+        std::lock_guard lock(instance.lock);
+        if (instance.id.empty()) instance.id = MakeInstanceId();
+        status = instance.status;
+        if (status == TaskStatus::COMPLETED) id = instance.id;
+    }
+    CloudTasks::Run([done = std::move(done), status, id = std::move(id)](const std::atomic<bool>&) {
+        if (done) done(status, id);
+    });
+}
+
+void CloudAnalytics::SetInstanceIdResult(TaskStatus status, std::string id)
+{
+    InstanceId& instance = TheInstanceId();
+    std::lock_guard lock(instance.lock);
+    instance.status = status;
+    if (!id.empty()) instance.id = std::move(id);
+}
 
 void CloudAnalytics::SetAnalyticsCollectionEnabled(bool enabled) { sEnabled = enabled; }
 

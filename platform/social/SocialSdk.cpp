@@ -39,6 +39,9 @@ void SocialSdk::ActivateApp()
 
 int SocialSdk::GetActivationCount() { return Sdk().activations; }
 
+// The desktop build's registration; a phone build carries its own.
+std::string_view SocialSdk::AppId() { return "318254069327514"; }
+
 void SocialSdk::SetInitResult(bool succeeds) { Sdk().initSucceeds = succeeds; }
 
 void SocialSdk::SetGameShown(bool shown)

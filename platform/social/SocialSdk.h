@@ -4,6 +4,7 @@
 // whatever opens one) cover and uncover the game with SetGameShown.
 #pragma once
 #include <functional>
+#include <string_view>
 
 class SocialSdk {
 public:
@@ -16,6 +17,8 @@ public:
     static void Init(InitDelegate onInit, HideDelegate onHide);
     static void ActivateApp();                   // reports that the app came to the front
     static int GetActivationCount();
+    // The application's id with the social network, as the build registers it.
+    static std::string_view AppId();
 
     static void SetInitResult(bool succeeds);    // tests: how the next Init ends
     static void SetGameShown(bool shown);        // the SDK's screens uncover (true) or cover (false) the game

@@ -61,6 +61,8 @@ constexpr Spelling SPELLINGS[] = {
     {GameEvents::CLOSE_LUCKY_EVENT, "close_lucky_event"},
     // ball shop
     {GameEvents::OPEN_SHOP, "open_shop"},
+    // developer tools
+    {GameEvents::CLOSE_CHEAT, "close_cheat"},
 };
 
 } // namespace

@@ -2,25 +2,15 @@
 
 #include "engine/ui/Text.h"
 #include "game/screens/PopupNoDiamond.h"
-
-namespace {
-
-struct UnlockAds : TestAds {
-    std::vector<std::string> videos;                // "<song id>@<location>"
-    void ShowRewardVideoForUnlock(const SongInfoPtr& song, std::string_view location) override
-    {
-        videos.push_back(song->ID + "@" + std::string(location));
-    }
-};
-
-} // namespace
+#include "game/session/SessionSeams.h"
 
 class PopupNoDiamondTest : public ShopFixture {
 protected:
     void SetUp() override
     {
         ShopFixture::SetUp();
-        mGame->SetAds(&mUnlockAds);
+        mUnlockAds.videoAvailable = true;
+        UseTestAds(*mGame, mUnlockAds);
         // A priced song the player cannot pay, as a cell finds it.
         mSong = mSongs->GetSong(1);
         mSong->Locked = true;
@@ -28,7 +18,7 @@ protected:
         SelectSong::onNoDiamond.Raise(mSong, "Result");
         mScreenViews->ShowPopup(PopupNoDiamond::NAME);
     }
-    UnlockAds mUnlockAds;
+    TestAds mUnlockAds;
     SongInfoPtr mSong;
 };
 
@@ -41,7 +31,11 @@ TEST_F(PopupNoDiamondTest, UnlockHidesItAndAsksForTheSongsVideoFromItsPlace)
     ASSERT_TRUE(Press("NoDiamond/Unlock"));
     Frames(20);
     EXPECT_EQ(Shown(PopupNoDiamond::NAME), nullptr);
-    EXPECT_EQ(mUnlockAds.videos, (std::vector<std::string>{"noaudio@Result"}));
+    ASSERT_EQ(mUnlockAds.videos.size(), 1u);
+    EXPECT_EQ(mUnlockAds.videos[0].type, RewardType::UnlockSong);
+    ASSERT_NE(mGame->GetCurrentRewardSongInfo(), nullptr);
+    EXPECT_EQ(mGame->GetCurrentRewardSongInfo()->ID, "noaudio");
+    EXPECT_EQ(mGame->GetSongLocation(), "Result");
 }
 
 TEST_F(PopupNoDiamondTest, BackAndTheBackKeyOnlyHideIt)

@@ -489,3 +489,17 @@ TEST_F(ScreenFlowTest, TheContinueVideoWaitsUnderLoadingAndResumesTheRunOrOffers
     EXPECT_FALSE(Shown("YouLose"));
     EXPECT_EQ(mGame->GetLife(), Config::Remote.Life.Max);
 }
+
+// The hidden sequence opens the testers' panel over the menu; its back key closes it and leaves the exit prompt be.
+TEST_F(ScreenFlowTest, TheCheatSequenceOpensTheTestersPanelAndBackClosesIt)
+{
+    ToMenu();
+    for (int press : MainMenu::CHEAT_CODE) ASSERT_TRUE(Press(press == 0 ? "MainMenu/CheatLeft" : "MainMenu/CheatRight"));
+    Frames(20);
+    ASSERT_TRUE(Shown("Cheat"));
+    Back();
+    Frames(20);
+    EXPECT_FALSE(Shown("Cheat"));
+    EXPECT_FALSE(mGame->IsShowExitPopup());
+    EXPECT_TRUE(Shown("MainMenu"));
+}

@@ -230,3 +230,17 @@ TEST_F(GameInitialManagerTest, CrossPromotionStartsOnlyWhenTheSettingsSwitchItOn
     }
     AdvertisingId::SetAnswer(std::nullopt);
 }
+
+TEST_F(GameInitialManagerTest, TheConsoleKeyShowsAndHidesTheConsole)
+{
+    Make(SettingsFile("{}"));
+    ScriptedInput input;
+    mDriver.SetInputSource(&input);
+    mDriver.RunFrame(FRAME);                                  // Start hides it
+    ASSERT_FALSE(mConsole->IsActiveSelf());
+    for (bool shown : {true, false, true}) {
+        input.PressKey(KEY::CONSOLE);
+        mDriver.RunFrames(2, FRAME);                          // down, then up: one toggle
+        EXPECT_EQ(mConsole->IsActiveSelf(), shown);
+    }
+}

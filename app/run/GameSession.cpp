@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include "app/AppOptions.h"
@@ -249,7 +250,11 @@ void GameSession::BuildMain(Scene& scene)
     s.objects->MainAudio = s.audio;
     // A difficulty from the command line is this run of the game's choice: the catalogue and the profile keep theirs.
     if (mOptions->difficulty >= 0) s.game->SetDifficultyOverride(static_cast<Difficulty>(mOptions->difficulty));
-    StreamingAssetLoader::Instance();
+    // Where the network check before a rewarded video asks: a setting, so an offline machine can stand in a
+    // reachable address of its own (the UI paths point it at a local file).
+    StreamingAssetLoader* loader = StreamingAssetLoader::Instance();
+    if (const char* check = std::getenv("TUMBLEROO_INTERNET_CHECK_URL"); check && *check)
+        loader->InternetCheckAddress = check;
 
     std::string why;
     std::optional<MainScreens> screens = MainScreens::Build(scene, s.graph, s.songs, s.profile, s.shop, &why);

@@ -21,6 +21,7 @@
 #include "game/core/GameEvents.h"
 #include "game/screens/Calibration.h"
 #include "game/screens/GameEventMgr.h"
+#include "game/screens/HouseAd.h"
 
 // [SECTION] Reading steps
 
@@ -503,6 +504,19 @@ bool UiScript::RunClick(const Step& step, float dt)
             return false;
         }
         mNext = {false, mPosition, false};    // a press of the bot's is let go first
+        // An ad over the screen is closed first, as a player would, once its close button shows; its countdown
+        // is not the click's wait.
+        if (!target.problem.empty() && step.path[0] != HouseAd::NAME && FindRoot(HouseAd::NAME)) {
+            const Target close = FindTarget({std::string(HouseAd::NAME), "Close"});
+            if (close.problem.empty() && !mHeld) {
+                Log::Info("UiScript: closing the ad over the screen to reach ", step.path.back());
+                mPressAt = close.pixels;
+                mNext = {true, mPressAt, false};
+                mPhase = 1;
+                mClosingAd = true;
+            }
+            return false;
+        }
         mElapsed += dt;
         if (!target.problem.empty() && mElapsed >= step.seconds) Fail(target.problem);
         return false;
@@ -516,6 +530,11 @@ bool UiScript::RunClick(const Step& step, float dt)
         mPhase = 3;
         return false;
     default:
+        if (mClosingAd) {                     // the ad is closed: now the click itself
+            mClosingAd = false;
+            mPhase = 0;
+            return false;
+        }
         return true;                          // the release frame has run: the click is the screen's now
     }
 }
@@ -558,6 +577,7 @@ void UiScript::NextStep()
     mControl = false;
     mShotPending = false;
     mShotWritten.reset();
+    mClosingAd = false;
     mTaps = 0;
     mNextTap = 0.0;
     if (mIndex >= mSteps.size()) mState = STATE::DONE;

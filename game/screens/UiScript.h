@@ -132,6 +132,7 @@ private:
     bool mControl = false;                       // a step decides the pointer (else the bot, or released)
     Pointer mNext;                               // what the next frame's pointer does while in control
     bool mHeld = false;                          // the pointer as last handed out
+    bool mClosingAd = false;                     // this click is closing the ad over its node first
     glm::vec2 mPosition{0.0f};
     InputSource* mBase = nullptr;
     std::vector<std::pair<std::string, InputSource*>> mBots;

@@ -17,6 +17,7 @@ JSON
 cd "$out"
 rm -rf "shots/$(basename "$script" .json)"
 log="$work/game.log"
-TUMBLEROO_REMOTE_CONFIG_URL="file://$work/remote.json" \
+touch "$work/online"            # the network check before the keys' video asks a file of its own
+TUMBLEROO_REMOTE_CONFIG_URL="file://$work/remote.json" TUMBLEROO_INTERNET_CHECK_URL="file://$work/online" \
     "$game" --ui-script "$script" --offscreen --size "$size" --data-dir "$work/data" >/dev/null 2>"$log" ||
     { cat "$log" >&2; exit 1; }

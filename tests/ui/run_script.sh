@@ -19,6 +19,9 @@ if [ -n "$missing" ]; then
     for f in "$resources"/Audios/*; do [ "$(basename "$f")" = "$missing.mp3" ] || ln -s "$f" "$work/assets/Audios/"; done
     assets=(--assets-dir "$work/assets")
 fi
+# The network check before a rewarded video: this machine may be offline, so it asks a file of its own.
+touch "$work/online"
+export TUMBLEROO_INTERNET_CHECK_URL="file://$work/online"
 cd "$out"
 rm -rf "shots/$(basename "$script" .json)"
 "$game" --ui-script "$script" --offscreen --size 540x960 --data-dir "$work/data" "${assets[@]}" >/dev/null

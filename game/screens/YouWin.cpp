@@ -135,8 +135,8 @@ YouWin* YouWin::Build(Transform& canvasRoot)
     win->ObjectDiamond->SetText("+0");
     Button* multiply = Pill(t, "Multiply", {0.5f, 1.0f}, {420, 140}, {195, -920}, GOLD_TOP, GOLD_BOTTOM, "");
     Icon(multiply->GetTransform(), ICON_VIDEO, {0.0f, 0.5f}, {76, 76}, {72, 0}, Color::White());
-    RectTransform* multiplyLabel = Node(multiply->GetTransform(), "Label", {0.0f, 0.5f}, {300, 120}, {260, 0});
-    win->ObjectMultiplyText = Label(multiplyLabel->GetTransform(), "", 46, Color::White());
+    RectTransform* multiplyLabel = Node(multiply->GetTransform(), "Label", {0.0f, 0.5f}, {290, 120}, {252, 0});
+    win->ObjectMultiplyText = Label(multiplyLabel->GetTransform(), "", 42, Color::White());
     win->ObjectMultiplyText->OutlineWidth = 4;
     win->ObjectMultiplyText->OutlineColor = Hex(0xC46A00);
     multiply->AddClickListener([] { Send(GameEvents::GET_DIAMOND_MULTIPLY); });

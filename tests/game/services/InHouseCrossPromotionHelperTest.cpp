@@ -4,7 +4,7 @@
 #include <thread>
 #include <gtest/gtest.h>
 #include "common/EngineFixture.h"
-#include "common/LogCapture.h"
+#include "common/LogLines.h"
 #include "game/core/DoOnMainThread.h"
 #include "game/services/IPManager.h"
 #include "game/services/InHouseCrossPromotionAndroid.h"
@@ -133,7 +133,7 @@ TEST_F(InHouseCrossPromotionHelperTest, EachMessageRunsItsCallbackInOrder)
 TEST_F(InHouseCrossPromotionHelperTest, AnErrorIsLoggedWholeOnlyWhenItFailsAPendingShow)
 {
     Activate();
-    LogCapture log;
+    LogLines log;
     EXPECT_TRUE(Deliver({"videoads_error: nothing pending"}).empty());
     EXPECT_EQ(log.Count("ad request failed to load"), 0);
 
@@ -155,7 +155,7 @@ TEST_F(InHouseCrossPromotionHelperTest, UnknownAndMalformedMessagesAreLoggedAndI
         "\n",
     };
     Activate();
-    LogCapture log;
+    LogLines log;
     for (const std::string& message : CASES) {
         SCOPED_TRACE(NativeBridge::Printable(message, 20));
         log.Clear();
@@ -169,7 +169,7 @@ TEST_F(InHouseCrossPromotionHelperTest, UnknownAndMalformedMessagesAreLoggedAndI
 
 TEST_F(InHouseCrossPromotionHelperTest, ActivationHandsTheHostTextThenTheIdentifierAndKeyToThePlugin)
 {
-    LogCapture log;
+    LogLines log;
     mHelper->Initialize();
     EXPECT_TRUE(mPlugin->Calls().empty());       // the identifier is asked for, not there yet
     RunUntil([this] { return mHelper->GetState() == STATE::ACTIVE; });
@@ -268,7 +268,7 @@ TEST_F(InHouseCrossPromotionHelperTest, WithoutAnIdentifierNothingIsSentButShows
 
 TEST_F(InHouseCrossPromotionHelperTest, WithoutAnIPv4AddressActivationStopsBeforeTheHost)
 {
-    LogCapture log;
+    LogLines log;
     IPManager::SetHostName("no-such-host.invalid");
     mHelper->Initialize();
     RunUntil([this] { return mHelper->GetState() == STATE::INACTIVE; });
@@ -297,7 +297,7 @@ TEST_F(InHouseCrossPromotionHelperTest, BridgeErrorsAreSwallowedAndTheProviderCo
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        LogCapture log;
+        LogLines log;
         mPlugin->Script(c.failing, {{}, "java.lang.IllegalStateException"});
         mHelper->Initialize();
         RunUntil([this] { return mHelper->GetState() == STATE::ACTIVE; });

@@ -3,7 +3,7 @@
 #include <memory>
 #include <thread>
 #include <gtest/gtest.h>
-#include "common/LogCapture.h"
+#include "common/LogLines.h"
 #include "platform/native/AdvertisingId.h"
 #include "platform/native/CrossPromotionPlugin.h"
 
@@ -66,7 +66,7 @@ TEST_F(NativeBridgeTest, MessagesWaitForPollAndArriveInSendingOrder)
 
 TEST_F(NativeBridgeTest, AMessageForNoReceiverIsLoggedAndDropped)
 {
-    LogCapture log;
+    LogLines log;
     Listen("A", "Receive", "a");
     NativeBridge::RemoveReceiver(mTokens.back());
     NativeBridge::SendMessage("A", "Receive", "lost");

@@ -1,4 +1,4 @@
-// LogCapture — the engine log's lines while it lives, for tests that check what was written (from any thread).
+// LogLines — the engine log's lines while it lives, for tests that check what was written (from any thread).
 #pragma once
 #include <mutex>
 #include <optional>
@@ -8,18 +8,18 @@
 #include <vector>
 #include "engine/Log.h"
 
-class LogCapture {
+class LogLines {
 public:
-    LogCapture()
+    LogLines()
     {
         mSink = Log::AddSink([this](LogSeverity severity, std::string_view line) {
             std::lock_guard lock(mMutex);
             mLines.emplace_back(severity, std::string(line));
         });
     }
-    ~LogCapture() { Log::RemoveSink(mSink); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
+    ~LogLines() { Log::RemoveSink(mSink); }
+    LogLines(const LogLines&) = delete;
+    LogLines& operator=(const LogLines&) = delete;
 
     // The lines holding `text`, of one severity or of any.
     int Count(std::string_view text, std::optional<LogSeverity> severity = std::nullopt) const

@@ -36,6 +36,7 @@
 namespace {
 constexpr float MAX_FRAME_TIME = 0.1f;        // a hitch becomes one short step, not a leap
 constexpr float DEMO_FRAME_TIME = 1.0f / 60.0f;
+constexpr double VSYNC_BACKSTOP = 1.25;       // the frame-rate cap under vertical sync, over the target rate
 constexpr double WINDOW_SETTLE_TIME = 0.5;    // seconds without a move or resize before the place is stored
 
 // A player's sentence ("The song list …") inside a command-line message ("tumbleroo: the song list …").
@@ -366,8 +367,12 @@ void FrameLoop::Pace()
     const int target = Application::TargetFrameRate();
     // A still screen rests between frames; a touch or a key wakes it at once. The demo's bot is no SDL input,
     // so a demo never rests.
+    const double rate = target > 0 ? target : 60;
     if (mIdle.IsResting() && !mOptions.demo) mClock.WaitForFrameOrEvent(IdlePacer::IDLE_RATE);
-    else if (interval == 0) mClock.WaitForFrame(target > 0 ? target : 60);
+    else if (interval == 0) mClock.WaitForFrame(rate);
+    // A swap that does not wait for the display (no display at all, a driver that ignores the interval) must not
+    // run the loop flat out: a cap a quarter above the rate, which a display that paces never reaches.
+    else mClock.WaitForFrame(rate * VSYNC_BACKSTOP);
 }
 
 void FrameLoop::PrintDemoResult() const

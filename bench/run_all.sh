@@ -24,7 +24,7 @@ for run in runs['benchmarks']:
     print('  %s: %.1f %s %s' % (run['name'], run['real_time'], run['time_unit'], extra), file=sys.stderr)
     if run['name'].split('/')[0] == sys.argv[2]:
         scale = {'ns': 1e-9, 'us': 1e-6, 'ms': 1e-3, 's': 1.0}[run['time_unit']]
-        print('%.4f' % (run['real_time'] * scale))
+        print('%.9g' % (run['real_time'] * scale))
 PY
 }
 echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -5,7 +5,7 @@
 # other core busy meanwhile (stress-ng, stopped with the run and never longer than ten minutes), as a phone's
 # other apps would; the first line says which load the figures were taken under.
 set -euo pipefail
-game=$1
+game=$(realpath "$1")
 out=${2:-.}
 song=${3:-sunny_side_up}
 cpus=${4:-}

@@ -6,7 +6,7 @@
 # Usage: run.sh TUMBLEROO OUT_DIR [CPUS] [LOAD]   (CPUS: a taskset list such as 0,1, as on a two-core phone; LOAD
 # "busy": every other core kept busy by stress-ng meanwhile, as a phone's other apps would)
 set -euo pipefail
-game=$1
+game=$(realpath "$1")
 out=${2:-.}
 cpus=${3:-}
 load=${4:-none}

@@ -26,12 +26,11 @@
 #include "game/core/DoOnMainThread.h"
 #include "game/data/PlayerSettings.h"
 #include "platform/Browser.h"
+#include "platform/Clipboard.h"
 #include "platform/ads/MediationSdk.h"
 #include "platform/native/NativeBridge.h"
-#include "platform/Clipboard.h"
 #include "platform/notifications/DesktopNotifier.h"
 #include "platform/notifications/NotificationCenter.h"
-#include "platform/share/NativeShare.h"
 
 namespace {
 constexpr float MAX_FRAME_TIME = 0.1f;        // a hitch becomes one short step, not a leap
@@ -71,9 +70,7 @@ std::optional<int> FrameLoop::Init()
     });
     // Links (the privacy policy) open in the system browser; the headless demo opens none.
     if (!mOptions.demo) Browser::SetOpener([](std::string_view url) { return SDL_OpenURL(std::string(url).c_str()) == 0; });
-    // A desktop has no share sheet: a shared score goes to the clipboard, for the player to paste.
-    if (!mOptions.demo) NativeShare::SetClipboardWriter([](std::string_view text) { return SDL_SetClipboardText(std::string(text).c_str()) == 0; });
-    // The cheat panel's copy buttons.
+    // The system clipboard: the cheat panel's copy buttons, and a shared score (a desktop has no share sheet).
     if (!mOptions.demo) Clipboard::SetWriter([](std::string_view text) { return SDL_SetClipboardText(std::string(text).c_str()) == 0; });
     // Notifications due while the game runs show on the desktop; a headless run only logs them.
     if (!mOptions.demo && !mOptions.offscreen)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "common/PipeReports.h"
 #include "common/TempDir.h"
 #include "common/TestCatalogue.h"
 #include "engine/FrameDriver.h"
@@ -538,15 +539,6 @@ namespace {
         else profile->SetLuckyEventStartSongCount(profile->LuckyEventStartSongCount() + 1);
         if (write(reportFd, "s", 1) != 1) _exit(3);
     }
-}
-
-// Blocks until `count` bytes came through or the writer went away; the number read.
-int ReadBytes(int fd, int count)
-{
-    int got = 0;
-    char byte = 0;
-    while (got < count && read(fd, &byte, 1) == 1) ++got;
-    return got;
 }
 
 } // namespace

@@ -22,7 +22,7 @@
 #include "game/screens/YouLose.h"
 #include "game/screens/YouWin.h"
 #include "game/services/SocialShare.h"
-#include "platform/share/NativeShare.h"
+#include "platform/Clipboard.h"
 #include "game/world/RunnerBot.h"
 #include "game/screens/ScreensTestSupport.h"
 #include "platform/storage/RuntimePermissions.h"
@@ -335,12 +335,12 @@ TEST_F(ScreenFlowTest, MenuToWinToNextSongAndRetry)
     Frames(20);
     // Share puts the score the result view shows, in the share text, on the clipboard.
     std::vector<std::string> clipboard;
-    NativeShare::SetClipboardWriter([&](std::string_view text) {
+    Clipboard::SetWriter([&](std::string_view text) {
         clipboard.emplace_back(text);
         return true;
     });
     ASSERT_TRUE(Press("YouWin/Share"));
-    NativeShare::SetClipboardWriter({});
+    Clipboard::SetWriter({});
     EXPECT_EQ(mScreens.YouWin->GetScore(), mGame->GetScore());
     EXPECT_EQ(clipboard, (std::vector<std::string>{SocialShare::Instance()->ShareText(mGame->GetScore())}));
     EXPECT_TRUE(Shown("YouWin"));

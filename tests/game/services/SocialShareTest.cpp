@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include "common/EngineFixture.h"
 #include "game/config/Links.h"
-#include "platform/share/NativeShare.h"
+#include "platform/Clipboard.h"
 
 namespace {
 
@@ -13,14 +13,14 @@ protected:
     {
         EngineFixture::SetUp();
         SceneManager::LoadScene("Main");
-        NativeShare::SetClipboardWriter([this](std::string_view text) {
+        Clipboard::SetWriter([this](std::string_view text) {
             mClipboard.emplace_back(text);
             return true;
         });
     }
     void TearDown() override
     {
-        NativeShare::SetClipboardWriter({});
+        Clipboard::SetWriter({});
         EngineFixture::TearDown();
     }
     std::vector<std::string> mClipboard;
@@ -53,7 +53,7 @@ TEST_F(SocialShareTest, ShareReachesTheClipboardAtTheEndOfTheFrame)
     EXPECT_EQ(mClipboard, (std::vector<std::string>{share->ShareText(42)}));
     EXPECT_NE(mClipboard[0].find(std::string(Links::STORE_URL_ANDROID)), std::string::npos);
     // A device with no clipboard only logs: the share raises nothing.
-    NativeShare::SetClipboardWriter({});
+    Clipboard::SetWriter({});
     share->Share(7);
     mDriver.RunFrame(0.02f);
     EXPECT_EQ(mClipboard.size(), 1u);

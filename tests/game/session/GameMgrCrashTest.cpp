@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "common/PipeReports.h"
 #include "common/TestCatalogue.h"
 #include "engine/Scene.h"
 #include "engine/SettingsStore.h"
@@ -125,14 +126,6 @@ void ExpectWholeBooks(const std::string& text)
         game.Step(k);
         if (write(reportFd, "s", 1) != 1) _exit(3);
     }
-}
-
-int ReadBytes(int fd, int count)
-{
-    int got = 0;
-    char byte = 0;
-    while (got < count && read(fd, &byte, 1) == 1) ++got;
-    return got;
 }
 
 } // namespace

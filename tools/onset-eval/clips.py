@@ -6,9 +6,11 @@ Two lists, never mixed:
 
 - DEVELOPMENT: the clips the detector's settings are tuned and decided on. Look at these as often as you like.
 - HELD_OUT: the clips the detector is reported and tested on. They were picked (seeds, instruments, tempos,
-  rates, levels) before any tuning and must not be used to choose a setting; a change to the detector is judged
-  on DEVELOPMENT first and only then measured here. Every held-out case differs from every development case in
-  its generator seed, and most also in instrument and tempo.
+  rates, levels) before the tuning they measure and must not be used to choose a setting; a change to the
+  detector is judged on DEVELOPMENT first and only then measured here. Every held-out case differs from every
+  development case in its generator seed and, but for the piano and the drum kit, in its instruments; most
+  also in tempo. A held-out list whose
+  results have steered the work is moved into DEVELOPMENT and a new one written (FIRST_HELD_OUT was).
 
 A style generator makes a Clip: a list of (beat, tempo) changes and a list of notes (beat, length in beats,
 channel, key, velocity); programs are per channel. Times are written in beats and converted through the tempo
@@ -341,10 +343,11 @@ DEVELOPMENT = [Case(make.__name__, make, 0) for make in STYLES] + [
     Case('pop_short_48k', pop_band, 53, rate=48000, limit=5.0, programs={0: 62, 1: 36, 2: 91}, bpm=120),
 ]
 
-# Reported and tested on, never tuned on: fixed before the tuning started. Other seeds than any development case,
-# and instruments (electric pianos, cello, violin, flute over choir, vibraphone, steel and jazz guitar, square
-# lead) and tempos the development list does not have.
-HELD_OUT = [
+
+# The first held-out list. Its results were looked at while the detector was being changed (five times), so it
+# no longer tells how the detector does on audio it was not tuned on: it is development now, and HELD_OUT below
+# was written to take its place before any of the work that followed.
+FIRST_HELD_OUT = [
     Case('epiano_22k_mono', sparse_piano, 101, rate=22050, channels=1, programs={0: 4}, bpm=72),
     Case('bright_piano_short', sparse_piano, 102, rate=48000, gain=QUIET, limit=5.0, programs={0: 1}, bpm=104),
     Case('piano_lead_mono', sparse_piano, 103, channels=1, lead=4.0, programs={0: 0}, bpm=80, size=2.0),
@@ -361,6 +364,34 @@ HELD_OUT = [
     Case('pop_short_48k_mono', pop_band, 114, rate=48000, channels=1, lead=1.5, limit=5.0,
          programs={0: 81, 1: 38, 2: 89}, bpm=96),
 ]
+
+
+# Reported and tested on, never tuned on: written before the tuning it measures started, and run only to measure.
+# Other seeds than any development case (200 and up), and instruments the development list does not have
+# (xylophone, kalimba, organs, trumpet and brass, alto sax over voices, english horn over a bowed pad, koto,
+# pizzicato, distortion guitar, pan flute over a sweep pad, synth leads over other pads, a slap bass), at other
+# tempos; the acoustic piano and the drum kit come back in conditions of their own.
+HELD_OUT = [
+    Case('xylophone_22k_mono', sparse_piano, 201, rate=22050, channels=1, programs={0: 13}, bpm=86),
+    Case('kalimba_short_quiet', sparse_piano, 202, rate=48000, gain=QUIET, limit=5.0, programs={0: 108}, bpm=112),
+    Case('organ_lead_mono_loud', sparse_piano, 203, channels=1, gain=LOUD, lead=2.5, programs={0: 16}, bpm=78),
+    Case('trumpet_22k_mono', legato_strings, 204, rate=22050, channels=1, programs={0: 56, 1: 61}, bpm=68),
+    Case('altosax_48k_loud', legato_strings, 205, rate=48000, gain=LOUD, programs={0: 65, 1: 53}, bpm=74),
+    Case('horn_pad_short_quiet', legato_strings, 206, gain=QUIET, limit=5.0, programs={0: 69, 1: 92}, bpm=70),
+    Case('drums_22k_loud', dense_drums, 207, rate=22050, gain=LOUD, bpm=125),
+    Case('drums_lead_mono', dense_drums, 208, channels=1, lead=2.0, bpm=96, size=1.5),
+    Case('koto_48k_mono', fast_arpeggios, 209, rate=48000, channels=1, programs={0: 107}, bpm=135),
+    Case('pizzicato_22k_quiet', fast_arpeggios, 210, rate=22050, gain=QUIET, programs={0: 45}, bpm=118),
+    Case('band_organ_long', tempo_change, 211, programs={0: 19, 1: 32}, bpm=85, size=2.0),
+    Case('distortion_48k_loud', leading_silence, 212, rate=48000, gain=LOUD, programs={0: 30}, bpm=105),
+    Case('panflute_mono_quiet', legato_strings, 213, channels=1, gain=QUIET, programs={0: 75, 1: 95}, bpm=92),
+    Case('pop_22k_mono_long', pop_band, 214, rate=22050, channels=1, programs={0: 84, 1: 37, 2: 94}, bpm=110,
+         size=3.0),
+    Case('pop_48k_quiet', pop_band, 215, rate=48000, gain=QUIET, programs={0: 87, 1: 32, 2: 93}, bpm=134),
+    Case('piano_48k_loud_long', sparse_piano, 216, rate=48000, gain=LOUD, programs={0: 0}, bpm=96, size=3.0),
+]
+
+DEVELOPMENT += FIRST_HELD_OUT
 
 SETS = {'development': DEVELOPMENT, 'held-out': HELD_OUT}
 

@@ -22,11 +22,15 @@ delay.
 
 import argparse
 import array
+import hashlib
+import io
+import json
 import os
 import statistics
 import subprocess
 import sys
 import wave
+from concurrent.futures import ThreadPoolExecutor
 
 import mido
 
@@ -35,6 +39,7 @@ sys.path.insert(0, HERE)
 import clips  # noqa: E402
 
 SOUND_FONT = '/usr/share/sounds/sf2/FluidR3_GM.sf2'
+RENDER_VERSION = 1            # raise when render() or encode() change what they write
 AUBIO_METHODS = ['hfc', 'energy', 'complex', 'phase', 'specdiff', 'kl', 'mkl', 'specflux']
 
 
@@ -149,38 +154,81 @@ def aubio_onsets(method, mp3_path):
     return [float(line) for line in text.split()]
 
 
-def prepare(work, cases):
-    """Writes, renders and encodes every clip; answers (case, mp3 path, true onsets)."""
-    latencies = {}
-    out = []
-    for case in cases:
-        if case.rate not in latencies:
-            latencies[case.rate] = measure_latency(work, case.rate)
-        latency = latencies[case.rate]
-        clip = case.clip()
-        base = os.path.join(work, case.name)
-        clip.midi().save(base + '.mid')
+def prepare_one(work, case, latency):
+    """Writes, renders and encodes one clip, unless the files of the same MIDI and rendering are there from an
+    earlier run; answers (case, mp3 path, true onsets, seconds)."""
+    clip = case.clip()
+    base = os.path.join(work, case.name)
+    mid = clip.midi()
+    buffer = io.BytesIO()
+    mid.save(file=buffer)
+    key = hashlib.sha1(buffer.getvalue() + repr((case.rate, case.gain, case.channels, case.limit, SOUND_FONT,
+                                                 RENDER_VERSION)).encode()).hexdigest()
+    try:
+        with open(base + '.key') as f:
+            fresh = f.read() == key and os.path.exists(base + '.mp3') and os.path.exists(base + '.wav')
+    except OSError:
+        fresh = False
+    if not fresh:
+        with open(base + '.mid', 'wb') as f:
+            f.write(buffer.getvalue())
         render(base + '.mid', base + '.wav', case.rate, case.gain, case.channels, case.limit)
         encode(base + '.wav', base + '.mp3', case.rate, case.channels)
-        truth = merge(t + latency for t in clips.note_on_seconds(mido.MidiFile(base + '.mid')))
-        with wave.open(base + '.wav') as w:
-            seconds = w.getnframes() / w.getframerate()
-        out.append((case, base + '.mp3', truth, seconds))
+        with open(base + '.key', 'w') as f:
+            f.write(key)
+    truth = merge(t + latency for t in clips.note_on_seconds(mido.MidiFile(base + '.mid')))
+    with wave.open(base + '.wav') as w:
+        seconds = w.getnframes() / w.getframerate()
+    return case, base + '.mp3', truth, seconds
+
+
+def prepare(work, cases):
+    """Writes, renders and encodes every clip (on as many threads as there are cores); answers a list of
+    (case, mp3 path, true onsets, seconds)."""
+    rates = sorted({case.rate for case in cases})
+    with ThreadPoolExecutor(os.cpu_count()) as pool:
+        latencies = dict(zip(rates, pool.map(lambda rate: measure_latency(work, rate), rates)))
+        out = list(pool.map(lambda case: prepare_one(work, case, latencies[case.rate]), cases))
     print('renderer latency: ' + ', '.join(f'{latency * 1000:.1f} ms at {rate} Hz' for rate, latency in
                                            sorted(latencies.items())) + ' (added to every note-on)')
     return out
+
+
+def aubio_results(prepared, tolerance):
+    """{clip: {method: (p, r, f)}} of every plain aubio method, kept beside each MP3 (aubio's answer for one
+    file does not change)."""
+    def one(item):
+        case, mp3, truth, _ = item
+        cache = mp3 + '.aubio.json'
+        stamp = os.path.getmtime(mp3)
+        try:
+            with open(cache) as f:
+                stored = json.load(f)
+            if stored['stamp'] != stamp:
+                raise ValueError('stale')
+            found = stored['onsets']
+        except (OSError, ValueError, KeyError):
+            found = {m: aubio_onsets(m, mp3) for m in AUBIO_METHODS}
+            with open(cache, 'w') as f:
+                json.dump({'stamp': stamp, 'onsets': found}, f)
+        return case.name, {m: score(truth, found[m], tolerance) for m in AUBIO_METHODS}
+
+    with ThreadPoolExecutor(os.cpu_count()) as pool:
+        return dict(pool.map(one, prepared))
 
 
 def evaluate(title, prepared, songc, tolerance):
     """Prints the set's tables; answers {detector: {clip: (p, r, f)}} and the detector names."""
     detectors = ['songc'] + ['aubio ' + m for m in AUBIO_METHODS]
     results = {d: {} for d in detectors}
-    for case, mp3, truth, _ in prepared:
-        found = {'songc': songc_onsets(songc, mp3)}
+    with ThreadPoolExecutor(os.cpu_count()) as pool:
+        found = dict(zip((case.name for case, _, _, _ in prepared),
+                         pool.map(lambda item: songc_onsets(songc, item[1]), prepared)))
+    aubio = aubio_results(prepared, tolerance)
+    for case, _, truth, _ in prepared:
+        results['songc'][case.name] = score(truth, found[case.name], tolerance)
         for m in AUBIO_METHODS:
-            found['aubio ' + m] = aubio_onsets(m, mp3)
-        for d in detectors:
-            results[d][case.name] = score(truth, found[d], tolerance)
+            results['aubio ' + m][case.name] = aubio[case.name][m]
 
     names = [case.name for case, _, _, _ in prepared]
     width = max(len(n) for n in names + ['mean F'])

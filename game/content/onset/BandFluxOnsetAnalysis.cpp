@@ -1,4 +1,5 @@
 #include "game/content/onset/BandFluxOnsetAnalysis.h"
+#include "game/content/onset/AubioOnsetAnalysis.h"
 #include <kiss_fftr.h>
 #include <algorithm>
 #include <cmath>
@@ -22,6 +23,8 @@ BandFluxOnsetAnalysis::Settings BandFluxOnsetAnalysis::DefaultSettings()
     s.hitLowHz = 300.0f;
     s.hitBandsPerOctave = 6;
     s.hitSpanSeconds = 0.010f;
+    s.hitLagSeconds = 0.010f;
+    s.hitTilt = 0.0f;
     s.hitWeight = 0.12f;            // less loses soft hats right after a loud hit, more doubles pop-band notes
     s.swellWindowSeconds = 0.140f;  // a bowed or blown note takes 0.1-0.2 s to sound
     s.swellLagSeconds = 0.140f;
@@ -38,10 +41,21 @@ BandFluxOnsetAnalysis::Settings BandFluxOnsetAnalysis::DefaultSettings()
     s.meanBefore = 0.100f;
     s.meanAfter = 0.050f;
     s.meanWeight = 0.8f;
+    s.medianWeight = 0.0f;
     s.delta = 0.05f;
     s.minGapSeconds = 0.050f;
+    s.firstRatio = 2.0f;
     s.echoSeconds = 0.850f;         // a celesta or a bell swells again for most of a second, by a tenth or less
     s.echoRatio = 0.12f;
+    s.nearEchoSeconds = 0.2f;
+    s.nearEchoRatio = 0.0f;
+    s.proposeHitRise = 0.0f;
+    s.proposeHitRatio = 2.5f;
+    s.proposeReachSeconds = 0.010f;
+    s.proposeMedianSeconds = 0.150f;
+    s.proposeApartSeconds = 0.050f;
+    s.audibleFloor = 0.0f;
+    s.audibleSeconds = 0.030f;
     s.snapRise = 0.3f;              // higher leaves plucks placed early, by their note frame
     s.snapBackSeconds = 0.020f;
     s.snapAheadSeconds = 0.030f;
@@ -78,7 +92,8 @@ float ClipLevel(const float* mono, size_t frames, size_t hop)
 class BandSet {
 public:
     // `rising` frames (no more than `lag`): a band counts only while its value is at least each of theirs.
-    BandSet(int perOctave, float lowHz, int fftSize, int rate, int lag, int span, int rising, const BandFluxOnsetAnalysis::Settings& s)
+    // `tilt` weighs each band's rise by its centre frequency to that power (0: all alike).
+    BandSet(int perOctave, float lowHz, int fftSize, int rate, int lag, int span, int rising, float tilt, const BandFluxOnsetAnalysis::Settings& s)
         : mLag(static_cast<size_t>(lag)), mSpan(static_cast<size_t>(span)), mRising(static_cast<size_t>(std::clamp(rising, 0, lag))),
           mRing(static_cast<size_t>(lag + span))
     {
@@ -94,8 +109,15 @@ public:
             if (hz >= high) break;
         }
         for (size_t i = 0; i + 1 < edges.size(); ++i) mBands.emplace_back(edges[i], edges[i + 1]);
+        double total = 0.0;
+        for (const auto& [first, last] : mBands) {
+            mWeights.push_back(static_cast<float>(std::pow(0.5 * (first + last) * binHz / 1000.0, tilt)));
+            total += mWeights.back();
+        }
+        for (float& weight : mWeights) weight = static_cast<float>(weight * static_cast<double>(mWeights.size()) / total);
         mPeaks.assign(mBands.size(), 0.0f);
         mHistory.assign(mRing * mBands.size(), 0.0f);     // silence before the first frame
+        mLevels.assign(mRing * mBands.size(), 0.0f);
         mReference.assign(mBands.size(), 0.0f);
         mFade = std::pow(0.001f, s.hopSeconds / std::max(s.whitenSeconds, s.hopSeconds));
         mFloor = std::pow(10.0f, s.floorDb / 20.0f);
@@ -105,17 +127,33 @@ public:
     bool IsEmpty() const { return mBands.empty(); }
     int GetEndBin() const { return mBands.empty() ? 0 : mBands.back().second; }     // no band reads this bin or above
 
-    // The mean rise per band of frame `k`, from its bin magnitudes (relative to the clip's level).
-    float Rise(size_t k, const std::vector<float>& magnitudes)
+    // The mean rise per band of frame `k`, from its bin magnitudes (relative to the clip's level). `audible`,
+    // when given, is set to how much louder the frame is where it rises: the sum over the bins of the bands
+    // that rise of their magnitude's rise over the same frames, unwhitened (a sine at the clip's level sounding
+    // from silence gives about one).
+    float Rise(size_t k, const std::vector<float>& magnitudes, float* audible = nullptr)
     {
         const size_t count = mBands.size();
         float* now = &mHistory[(k % mRing) * count];
+        float* levels = &mLevels[(k % mRing) * count];
         for (size_t b = 0; b < count; ++b) {
             float sum = 0.0f;
             for (int bin = mBands[b].first; bin < mBands[b].second; ++bin) sum += magnitudes[static_cast<size_t>(bin)];
             const float magnitude = sum / static_cast<float>(mBands[b].second - mBands[b].first);
+            levels[b] = magnitude;
             mPeaks[b] = std::max(magnitude, mPeaks[b] * mFade);
             now[b] = magnitude > mFloor ? std::log1p(mCompression * magnitude / std::max(mPeaks[b], mWhitenFloor)) : 0.0f;
+        }
+        if (audible) {
+            std::fill(mReference.begin(), mReference.end(), 0.0f);
+            for (size_t j = 0; j < mSpan; ++j) {
+                const float* then = &mLevels[((k + mRing - mLag - j) % mRing) * count];
+                for (size_t b = 0; b < count; ++b) mReference[b] = std::max(mReference[b], then[b]);
+            }
+            float louder = 0.0f;
+            for (size_t b = 0; b < count; ++b)
+                louder += std::max(0.0f, levels[b] - mReference[b]) * static_cast<float>(mBands[b].second - mBands[b].first);
+            *audible = louder;
         }
         std::fill(mReference.begin(), mReference.end(), 0.0f);
         for (size_t j = 0; j < mSpan; ++j) {
@@ -126,15 +164,17 @@ public:
         for (size_t b = 0; b < count; ++b) {
             bool rising = true;
             for (size_t j = 1; j <= mRising && rising; ++j) rising = now[b] >= mHistory[((k + mRing - j) % mRing) * count + b];
-            if (rising) rise += std::max(0.0f, now[b] - mReference[b]);
+            if (rising) rise += mWeights[b] * std::max(0.0f, now[b] - mReference[b]);
         }
         return rise / static_cast<float>(count);
     }
 
 private:
     std::vector<std::pair<int, int>> mBands;     // [first bin, last bin)
+    std::vector<float> mWeights;                 // of each band's rise, averaging one
     std::vector<float> mPeaks;
     std::vector<float> mHistory;                 // ring of the last lag + span frames' band values
+    std::vector<float> mLevels;                  // ... and of their magnitudes
     std::vector<float> mReference;
     size_t mLag, mSpan, mRising, mRing;
     float mFade = 1.0f, mFloor = 0.0f, mWhitenFloor = 0.0f, mCompression = 1.0f;
@@ -143,11 +183,11 @@ private:
 // [SECTION] Peak picking
 
 struct PeakRule {
-    int peak, before, after, minGap, echo;
-    float meanWeight, delta, echoRatio;
+    int peak, before, after, minGap, echo, nearEcho, audibleReach;
+    float meanWeight, medianWeight, delta, echoRatio, nearEchoRatio, audibleFloor, firstRatio;
 };
 
-std::vector<int> PickPeaks(const std::vector<float>& flux, const PeakRule& rule)
+std::vector<int> PickPeaks(const std::vector<float>& flux, const std::vector<float>& audible, const PeakRule& rule)
 {
     const int n = static_cast<int>(flux.size());
     std::vector<double> prefix(static_cast<size_t>(n) + 1, 0.0);     // running sums for the local mean
@@ -155,6 +195,7 @@ std::vector<int> PickPeaks(const std::vector<float>& flux, const PeakRule& rule)
     auto at = [&flux](int i) { return flux[static_cast<size_t>(i)]; };
 
     std::vector<int> picked;
+    std::vector<float> window;
     for (int i = 0; i < n; ++i) {
         const float value = at(i);
         if (value <= 0.0f) continue;
@@ -164,14 +205,35 @@ std::vector<int> PickPeaks(const std::vector<float>& flux, const PeakRule& rule)
         if (!isPeak) continue;
         const int lo = std::max(0, i - rule.before), hi = std::min(n, i + rule.after + 1);
         const double mean = (prefix[static_cast<size_t>(hi)] - prefix[static_cast<size_t>(lo)]) / (hi - lo);
-        if (value < rule.meanWeight * mean + rule.delta) continue;
+        float median = 0.0f;
+        if (rule.medianWeight > 0.0f) {
+            window.assign(flux.begin() + lo, flux.begin() + hi);
+            std::nth_element(window.begin(), window.begin() + static_cast<std::ptrdiff_t>(window.size() / 2), window.end());
+            median = window[window.size() / 2];
+        }
+        if (value < rule.meanWeight * mean + rule.medianWeight * median + rule.delta) continue;
+        // A rise that is only large against its band's own quiet past (a note's release changing its colour)
+        // is no onset: something must get louder, by enough to hear against the clip's level.
+        if (rule.audibleFloor > 0.0f) {
+            float louder = 0.0f;
+            for (int j = std::max(0, i - rule.audibleReach); j <= std::min(n - 1, i + rule.audibleReach); ++j) louder = std::max(louder, audible[static_cast<size_t>(j)]);
+            if (louder < rule.audibleFloor) continue;
+        }
         if (!picked.empty() && i - picked.back() <= rule.minGap) {
-            if (value > at(picked.back())) picked.back() = i;
+            // One sound: it starts at the first of the two unless that one is small beside the second (a
+            // sound that first stirs, then strikes). A sample struck twice in quick succession starts at the first.
+            if (value > at(picked.back()) && at(picked.back()) < rule.firstRatio * value) picked.back() = i;
             continue;
         }
         // A decaying note swells again as its partials beat or its sample loops; that swell is far smaller
         // than the attack it follows, a new note is not.
-        if (!picked.empty() && i - picked.back() <= rule.echo && value < rule.echoRatio * at(picked.back())) continue;
+        if (!picked.empty() && i - picked.back() <= rule.echo) {
+            // Right after the attack the swell can be larger (a distorted or struck string blooming): the
+            // share it must reach starts higher and falls to the long one.
+            const int since = i - picked.back();
+            const float near = since < rule.nearEcho ? rule.nearEchoRatio * static_cast<float>(rule.nearEcho - since) / static_cast<float>(rule.nearEcho) : 0.0f;
+            if (value < std::max(rule.echoRatio, near) * at(picked.back())) continue;
+        }
         picked.push_back(i);
     }
     return picked;
@@ -266,6 +328,42 @@ private:
 
 }  // namespace
 
+// Soft hits under a louder sound's decay (a hat after a snare) barely move the bands' levels, but they do move
+// the clip's high-frequency content: aubio's high-frequency-content detector, on short frames, finds them. It
+// also fires on the flicker of held tones, so only what the hit frame confirms is added: a sharp rise there,
+// well above its own recent run, and no onset of ours already near.
+void BandFluxOnsetAnalysis::AddHits(std::vector<Onset>& onsets, const float* mono, size_t frames, int sampleRate,
+                                    const std::vector<float>& hitRise, double secondsPerFrame) const
+{
+    const Settings& s = mSettings;
+    const AubioOnsetAnalysis::Settings hfc{"hfc", 512, 256, 0.3f, -90.0f, 0.012f, true};
+    const std::vector<Onset> proposals = AubioOnsetAnalysis(hfc).Analyze(mono, frames, sampleRate, nullptr);
+    const int n = static_cast<int>(hitRise.size());
+    const int reach = static_cast<int>(std::lround(s.proposeReachSeconds / secondsPerFrame));
+    const int around = std::max(1, static_cast<int>(std::lround(s.proposeMedianSeconds / secondsPerFrame)));
+    const float near = s.proposeApartSeconds;
+    std::vector<float> window;
+    std::vector<Onset> added;
+    size_t ours = 0;
+    for (const Onset& proposal : proposals) {
+        while (ours < onsets.size() && onsets[ours].time < proposal.time - near) ++ours;
+        if (ours < onsets.size() && onsets[ours].time <= proposal.time + near) continue;
+        if (!added.empty() && proposal.time - added.back().time <= near) continue;
+        const int k = static_cast<int>(std::lround(proposal.time / secondsPerFrame));
+        if (k < 0 || k >= n) continue;
+        float rise = 0.0f;
+        for (int j = std::max(0, k - reach); j <= std::min(n - 1, k + reach); ++j) rise = std::max(rise, hitRise[static_cast<size_t>(j)]);
+        if (rise < s.proposeHitRise) continue;
+        window.assign(hitRise.begin() + std::max(0, k - around), hitRise.begin() + std::min(n, k + around + 1));
+        std::nth_element(window.begin(), window.begin() + static_cast<std::ptrdiff_t>(window.size() / 2), window.end());
+        if (rise < s.proposeHitRatio * window[window.size() / 2]) continue;
+        added.push_back({proposal.time, rise});
+    }
+    if (added.empty()) return;
+    onsets.insert(onsets.end(), added.begin(), added.end());
+    std::sort(onsets.begin(), onsets.end(), [](const Onset& a, const Onset& b) { return a.time < b.time; });
+}
+
 std::vector<Onset> BandFluxOnsetAnalysis::Analyze(const float* mono, size_t frames, int sampleRate, const Progress& progress) const
 {
     std::vector<Onset> onsets;
@@ -285,10 +383,10 @@ std::vector<Onset> BandFluxOnsetAnalysis::Analyze(const float* mono, size_t fram
     Spectrum hits(std::max(16, samples_of(s.hitWindowSeconds)), level);
     Spectrum swells(samples_of(s.swellWindowSeconds), level);
     if (!notes.IsValid() || !hits.IsValid() || !swells.IsValid()) return finish();
-    BandSet noteBands(s.bandsPerOctave, s.lowHz, notes.GetSize(), sampleRate, frames_of(s.lagSeconds), frames_of(s.spanSeconds), 0, s);
-    BandSet hitBands(s.hitBandsPerOctave, s.hitLowHz, hits.GetSize(), sampleRate, 1, frames_of(s.hitSpanSeconds), 0, s);
+    BandSet noteBands(s.bandsPerOctave, s.lowHz, notes.GetSize(), sampleRate, frames_of(s.lagSeconds), frames_of(s.spanSeconds), 0, 0.0f, s);
+    BandSet hitBands(s.hitBandsPerOctave, s.hitLowHz, hits.GetSize(), sampleRate, frames_of(s.hitLagSeconds), frames_of(s.hitSpanSeconds), 0, s.hitTilt, s);
     BandSet swellBands(s.bandsPerOctave, s.lowHz, swells.GetSize(), sampleRate, frames_of(s.swellLagSeconds),
-                       frames_of(s.swellSpanSeconds), frames_of(s.swellRisingSeconds), s);
+                       frames_of(s.swellSpanSeconds), frames_of(s.swellRisingSeconds), 0.0f, s);
     const bool useHits = !hitBands.IsEmpty();        // its rise also places the onsets, whatever its weight
     const bool useSwells = s.swellWeight > 0.0f && !swellBands.IsEmpty();
     if (noteBands.IsEmpty()) return finish();
@@ -299,19 +397,22 @@ std::vector<Onset> BandFluxOnsetAnalysis::Analyze(const float* mono, size_t fram
     const size_t half = static_cast<size_t>(std::max(samples_of(s.windowSeconds), useSwells ? samples_of(s.swellWindowSeconds) : 0) / 2);
     if (frames <= half) return finish();
     const size_t frameCount = (frames - half) / static_cast<size_t>(hop) + 1;
-    std::vector<float> flux, hitRise;
+    std::vector<float> flux, hitRise, audible;
     flux.reserve(frameCount);
+    audible.reserve(frameCount);
     hitRise.reserve(frameCount);
     const size_t reportEvery = std::max<size_t>(1, frameCount / 200);
     for (size_t k = 0; k < frameCount; ++k) {
         const long long centre = static_cast<long long>(k) * hop;
-        float value = noteBands.Rise(k, notes.At(mono, frames, centre, noteBands.GetEndBin()));
+        float louder = 0.0f;
+        float value = noteBands.Rise(k, notes.At(mono, frames, centre, noteBands.GetEndBin()), &louder);
         const float hit = useHits ? hitBands.Rise(k, hits.At(mono, frames, centre, hitBands.GetEndBin())) : 0.0f;
         value += s.hitWeight * hit;
         if (useSwells) value += s.swellWeight * swellBands.Rise(k, swells.At(mono, frames, centre, swellBands.GetEndBin()));
         flux.push_back(value);
         hitRise.push_back(hit);
-        if (progress && k % reportEvery == 0 && !progress(static_cast<float>(k) / static_cast<float>(frameCount))) break;
+        audible.push_back(louder);
+        if (progress && k % reportEvery == 0 && !progress(static_cast<float>(k) / static_cast<float>(frameCount))) return onsets;
     }
 
     PeakRule rule;
@@ -319,10 +420,16 @@ std::vector<Onset> BandFluxOnsetAnalysis::Analyze(const float* mono, size_t fram
     rule.before = frames_of(s.meanBefore);
     rule.after = frames_of(s.meanAfter);
     rule.minGap = frames_of(s.minGapSeconds);
+    rule.firstRatio = s.firstRatio;
     rule.meanWeight = s.meanWeight;
+    rule.medianWeight = s.medianWeight;
     rule.delta = s.delta;
     rule.echo = frames_of(s.echoSeconds);
     rule.echoRatio = s.echoRatio;
+    rule.nearEcho = frames_of(s.nearEchoSeconds);
+    rule.nearEchoRatio = s.nearEchoRatio;
+    rule.audibleReach = frames_of(s.audibleSeconds);
+    rule.audibleFloor = s.audibleFloor;
     AttackRule attack;
     attack.snapBack = frames_of(s.snapBackSeconds);
     attack.snapAhead = frames_of(s.snapAheadSeconds);
@@ -330,13 +437,16 @@ std::vector<Onset> BandFluxOnsetAnalysis::Analyze(const float* mono, size_t fram
     attack.snapRise = s.snapRise;
     attack.fraction = s.attackFraction;
     const double secondsPerFrame = static_cast<double>(hop) / sampleRate;
+    const std::vector<int> peaks = PickPeaks(flux, audible, rule);
+    if (mTrace) *mTrace = {secondsPerFrame, flux, hitRise, audible, peaks};
     int last = -1;
-    for (int k : PickPeaks(flux, rule)) {
+    for (int k : peaks) {
         // Two peaks whose attacks fall on one frame (or cross) are one sound: the first stands.
         const int start = AttackFrame(k, flux, hitRise, attack);
         if (start <= last) continue;
         onsets.push_back({static_cast<float>(start * secondsPerFrame), flux[static_cast<size_t>(k)]});
         last = start;
     }
+    if (s.proposeHitRise > 0.0f) AddHits(onsets, mono, frames, sampleRate, hitRise, secondsPerFrame);
     return finish();
 }

@@ -18,6 +18,8 @@ public:
         float hitLowHz;             // of its decay; its bands start here,
         int hitBandsPerOctave;      // are wider,
         float hitSpanSeconds;       // and rise over this span
+        float hitLagSeconds;        // from this far back,
+        float hitTilt;              // each weighed by its centre frequency to this power
         float hitWeight;            // their share of the onset function (0: notes only)
         float swellWindowSeconds;   // the swell frame: long, for bowed and blown notes that take a while to sound;
         float swellLagSeconds;      // its rise is over the frames from this far back,
@@ -33,10 +35,21 @@ public:
         float peakSeconds;          // an onset is the largest value within this on each side ...
         float meanBefore, meanAfter;    // ... above meanWeight times the mean over this window around it ...
         float meanWeight;
+        float medianWeight;         // ... plus this times the median over it ...
         float delta;                // ... plus this (in mean log rise per band)
-        float minGapSeconds;        // closer onsets are one (the stronger)
+        float minGapSeconds;        // closer onsets are one: the first,
+        float firstRatio;           // unless it is below this share of the second (above 1: always the stronger)
         float echoSeconds;          // within this after an onset, a peak must reach
         float echoRatio;            // this fraction of the onset's own (one ringing note fires once)
+        float nearEchoSeconds;      // and right after it, for this long,
+        float nearEchoRatio;        // this share, falling to none (0: the echo share alone)
+        float proposeHitRise;       // a hit found by high-frequency content is added when the hit frame rises by this
+        float proposeHitRatio;      // (0: never), by this times its median
+        float proposeMedianSeconds; // over this on each side,
+        float proposeReachSeconds;  // within this of the hit,
+        float proposeApartSeconds;  // and no onset is this near
+        float audibleFloor;         // a peak must make the clip this much louder where it rises (0: any rise)
+        float audibleSeconds;       // within this of it
         float snapRise;             // an onset moves to the sharpest hit-frame rise of at least this
         float snapBackSeconds;      // from this far before it
         float snapAheadSeconds;     // to this far after it; without one (a note that fades in) it moves back
@@ -51,6 +64,18 @@ public:
     std::vector<Onset> Analyze(const float* mono, size_t frames, int sampleRate, const Progress& progress) const override;
     const Settings& GetSettings() const { return mSettings; }
 
+    // What an analysis saw, frame by frame, for tuning (tools/onset-eval/onset-tune --trace).
+    struct Trace {
+        double secondsPerFrame = 0.0;
+        std::vector<float> flux, hit, audible;   // the onset function, the hit frame's rise, how much louder
+        std::vector<int> peaks;             // the frames picked, before they move to their attacks
+    };
+    void SetTrace(Trace* trace) { mTrace = trace; }
+
 private:
+    void AddHits(std::vector<Onset>& onsets, const float* mono, size_t frames, int sampleRate, const std::vector<float>& hitRise,
+                 double secondsPerFrame) const;
+
     Settings mSettings;
+    Trace* mTrace = nullptr;
 };

@@ -252,6 +252,25 @@ def pop_band(seed=0, programs=None, bpm=None, size=1.0):
     return c
 
 
+def soft_then_loud(seed=0, programs=None, bpm=None, size=1.0):
+    c = Clip('soft_then_loud', 'a quiet intro (pianissimo notes and chords) and then the same instrument played loud')
+    r = random.Random(8 + seed)
+    c.programs[0] = 0
+    c.tempos = [(0.0, 96.0)]
+    beat = 1.0
+    while beat < 32 * size:
+        loud = beat >= 16 * size
+        root = r.choice([45, 48, 52, 55, 57, 60, 64, 67, 69])
+        velocity = r.choice([95, 105, 115, 125]) if loud else r.choice([22, 28, 34, 40])
+        keys = [root] if r.random() < 0.6 else [root, root + 3 + r.randint(0, 1), root + 7]
+        for k in keys:
+            c.note(beat, r.choice([0.5, 1.0]), 0, k, velocity)
+        beat += r.choice([0.5, 1.0, 1.5])
+    reprogram(c, programs)
+    retempo(c, bpm)
+    return c
+
+
 STYLES = [sparse_piano, dense_drums, legato_strings, fast_arpeggios, tempo_change, leading_silence, pop_band]
 
 QUIET = 0.15          # synthesizer gain of a quiet master (about -12 dB below the usual 0.6)
@@ -341,6 +360,12 @@ DEVELOPMENT = [Case(make.__name__, make, 0) for make in STYLES] + [
     Case('shamisen_22k_quiet', leading_silence, 51, rate=22050, gain=QUIET, lead=1.0, programs={0: 106}, bpm=100),
     Case('pop_22k_mono', pop_band, 52, rate=22050, channels=1, programs={0: 82, 1: 39, 2: 88}, bpm=104),
     Case('pop_short_48k', pop_band, 53, rate=48000, limit=5.0, programs={0: 62, 1: 36, 2: 91}, bpm=120),
+    # A soft intro before a loud part, which no other clip has: a rule that judges loudness against the whole
+    # clip's level would drop the intro's notes.
+    Case('soft_then_loud', soft_then_loud, 54),
+    Case('soft_loud_guitar_22k_mono', soft_then_loud, 55, rate=22050, channels=1, programs={0: 24}, bpm=110),
+    Case('soft_loud_strings_48k', soft_then_loud, 56, rate=48000, programs={0: 48}, bpm=80),
+    Case('soft_loud_marimba_quiet', soft_then_loud, 57, gain=QUIET, programs={0: 12}, bpm=120),
 ]
 
 

@@ -2,7 +2,8 @@
 // the development clips (tune.py drives it). Decodes every FILE once, then runs one analysis per settings line
 // read from standard input ("name=value name=value", an empty line for the defaults) on every file, all on
 // worker threads, and prints one line per line and file: "SET<TAB>FILE<TAB>t1,t2,...". A name it does not know
-// is an error before any work.
+// is an error before any work. `onset-tune --trace FILE [name=value ...]` prints what one analysis saw instead,
+// frame by frame, and the hits it was offered.
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -28,15 +29,19 @@ struct Field {
 #define FLOAT_FIELD(n) Field{#n, &Settings::n, nullptr}
 #define INT_FIELD(n) Field{#n, nullptr, &Settings::n}
 const Field FIELDS[] = {
-    FLOAT_FIELD(windowSeconds), FLOAT_FIELD(hopSeconds), FLOAT_FIELD(lowHz), FLOAT_FIELD(highHz), INT_FIELD(bandsPerOctave),
-    FLOAT_FIELD(hitWindowSeconds), FLOAT_FIELD(hitLowHz), INT_FIELD(hitBandsPerOctave), FLOAT_FIELD(hitSpanSeconds), FLOAT_FIELD(hitLagSeconds), FLOAT_FIELD(hitTilt),
-    FLOAT_FIELD(hitWeight), FLOAT_FIELD(swellWindowSeconds), FLOAT_FIELD(swellLagSeconds), FLOAT_FIELD(swellSpanSeconds),
-    FLOAT_FIELD(swellRisingSeconds), FLOAT_FIELD(swellWeight), FLOAT_FIELD(compression), FLOAT_FIELD(floorDb),
-    FLOAT_FIELD(whitenSeconds), FLOAT_FIELD(whitenFloorDb), FLOAT_FIELD(lagSeconds), FLOAT_FIELD(spanSeconds),
-    FLOAT_FIELD(peakSeconds), FLOAT_FIELD(meanBefore), FLOAT_FIELD(meanAfter), FLOAT_FIELD(meanWeight), FLOAT_FIELD(medianWeight), FLOAT_FIELD(delta),
-    FLOAT_FIELD(minGapSeconds), FLOAT_FIELD(firstRatio), FLOAT_FIELD(echoSeconds), FLOAT_FIELD(echoRatio), FLOAT_FIELD(nearEchoSeconds), FLOAT_FIELD(nearEchoRatio), FLOAT_FIELD(proposeHitRise),
-    FLOAT_FIELD(proposeHitRatio), FLOAT_FIELD(proposeMedianSeconds), FLOAT_FIELD(proposeReachSeconds), FLOAT_FIELD(proposeApartSeconds), FLOAT_FIELD(audibleFloor), FLOAT_FIELD(audibleSeconds), FLOAT_FIELD(snapRise),
-    FLOAT_FIELD(snapBackSeconds), FLOAT_FIELD(snapAheadSeconds), FLOAT_FIELD(attackFraction), FLOAT_FIELD(attackSeconds),
+    FLOAT_FIELD(windowSeconds), FLOAT_FIELD(hopSeconds), FLOAT_FIELD(lowHz), FLOAT_FIELD(highHz),
+    INT_FIELD(bandsPerOctave), FLOAT_FIELD(hitWindowSeconds), FLOAT_FIELD(hitLowHz), INT_FIELD(hitBandsPerOctave),
+    FLOAT_FIELD(hitSpanSeconds), FLOAT_FIELD(hitWeight), FLOAT_FIELD(swellWindowSeconds),
+    FLOAT_FIELD(swellLagSeconds), FLOAT_FIELD(swellSpanSeconds), FLOAT_FIELD(swellRisingSeconds),
+    FLOAT_FIELD(swellWeight), FLOAT_FIELD(compression), FLOAT_FIELD(floorDb), FLOAT_FIELD(whitenSeconds),
+    FLOAT_FIELD(whitenFloorDb), FLOAT_FIELD(lagSeconds), FLOAT_FIELD(spanSeconds), FLOAT_FIELD(peakSeconds),
+    FLOAT_FIELD(meanBefore), FLOAT_FIELD(meanAfter), FLOAT_FIELD(meanWeight), FLOAT_FIELD(delta),
+    FLOAT_FIELD(minGapSeconds), FLOAT_FIELD(firstRatio), FLOAT_FIELD(echoSeconds), FLOAT_FIELD(echoRatio),
+    FLOAT_FIELD(proposeHitRise), FLOAT_FIELD(proposeThreshold), FLOAT_FIELD(proposeReachSeconds),
+    FLOAT_FIELD(proposeApartSeconds), FLOAT_FIELD(audibleFloor), FLOAT_FIELD(audibleSeconds),
+    FLOAT_FIELD(audibleLocalRatio), FLOAT_FIELD(audibleLocalSeconds), FLOAT_FIELD(snapRise),
+    FLOAT_FIELD(snapBackSeconds), FLOAT_FIELD(snapAheadSeconds), FLOAT_FIELD(snapFarSeconds),
+    FLOAT_FIELD(attackFraction), FLOAT_FIELD(attackSeconds),
 };
 #undef FLOAT_FIELD
 #undef INT_FIELD
@@ -89,6 +94,7 @@ int main(int argc, char** argv)
         BandFluxOnsetAnalysis::Trace trace;
         analysis.SetTrace(&trace);
         OnsetAnalyzer::AnalyzeClip(*clip, analysis, nullptr);
+        for (const Onset& proposal : trace.proposals) std::printf("# proposal %.4f %d\n", proposal.time, static_cast<int>(proposal.strength));
         size_t peak = 0;
         for (size_t k = 0; k < trace.flux.size(); ++k) {
             const bool picked = peak < trace.peaks.size() && static_cast<size_t>(trace.peaks[peak]) == k;

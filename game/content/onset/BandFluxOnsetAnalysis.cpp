@@ -3,6 +3,8 @@
 #include <kiss_fftr.h>
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <limits>
 #include <numbers>
 
 std::unique_ptr<OnsetAnalysis> OnsetAnalysis::CreateDefault() { return std::make_unique<BandFluxOnsetAnalysis>(); }
@@ -23,42 +25,39 @@ BandFluxOnsetAnalysis::Settings BandFluxOnsetAnalysis::DefaultSettings()
     s.hitLowHz = 300.0f;
     s.hitBandsPerOctave = 6;
     s.hitSpanSeconds = 0.010f;
-    s.hitLagSeconds = 0.010f;
-    s.hitTilt = 0.0f;
     s.hitWeight = 0.12f;            // less loses soft hats right after a loud hit, more doubles pop-band notes
     s.swellWindowSeconds = 0.140f;  // a bowed or blown note takes 0.1-0.2 s to sound
     s.swellLagSeconds = 0.140f;
     s.swellSpanSeconds = 0.100f;
     s.swellRisingSeconds = 0.020f;
-    s.swellWeight = 0.28f;          // more doubles the notes of ringing mallets, less misses legato steps
+    s.swellWeight = 0.32f;          // more doubles the notes of ringing mallets, less misses legato steps
     s.compression = 10.0f;
     s.floorDb = -80.0f;
     s.whitenSeconds = 1.2f;
     s.whitenFloorDb = -40.0f;
     s.lagSeconds = 0.020f;
     s.spanSeconds = 0.050f;         // a ringing note's flicker stays under its own last 50 ms
-    s.peakSeconds = 0.025f;
+    s.peakSeconds = 0.020f;
     s.meanBefore = 0.100f;
     s.meanAfter = 0.050f;
     s.meanWeight = 0.8f;
-    s.medianWeight = 0.0f;
     s.delta = 0.05f;
-    s.minGapSeconds = 0.050f;
-    s.firstRatio = 2.0f;
+    s.minGapSeconds = 0.060f;       // a music box strikes each note twice, 50 ms apart
+    s.firstRatio = 0.3f;
     s.echoSeconds = 0.850f;         // a celesta or a bell swells again for most of a second, by a tenth or less
     s.echoRatio = 0.12f;
-    s.nearEchoSeconds = 0.2f;
-    s.nearEchoRatio = 0.0f;
-    s.proposeHitRise = 0.0f;
-    s.proposeHitRatio = 2.5f;
+    s.proposeThreshold = 0.3f;      // lower proposes the flicker of pop leads, which the hit frame lets through
+    s.proposeHitRise = 0.12f;
     s.proposeReachSeconds = 0.010f;
-    s.proposeMedianSeconds = 0.150f;
-    s.proposeApartSeconds = 0.050f;
-    s.audibleFloor = 0.0f;
+    s.proposeApartSeconds = 0.080f; // nearer, a proposal is mostly the same sound as an onset already found
+    s.audibleFloor = 0.6f;          // an electric piano's release changes its colour at about 0.5
+    s.audibleLocalSeconds = 3.0f;
+    s.audibleLocalRatio = 0.15f;    // a soft intro before a loud part keeps its notes
     s.audibleSeconds = 0.030f;
     s.snapRise = 0.3f;              // higher leaves plucks placed early, by their note frame
     s.snapBackSeconds = 0.020f;
     s.snapAheadSeconds = 0.030f;
+    s.snapFarSeconds = 0.050f;      // a jazz guitar's pluck, seen 50 ms early by the long frames
     s.attackFraction = 0.5f;
     s.attackSeconds = 0.035f;
     return s;
@@ -92,8 +91,7 @@ float ClipLevel(const float* mono, size_t frames, size_t hop)
 class BandSet {
 public:
     // `rising` frames (no more than `lag`): a band counts only while its value is at least each of theirs.
-    // `tilt` weighs each band's rise by its centre frequency to that power (0: all alike).
-    BandSet(int perOctave, float lowHz, int fftSize, int rate, int lag, int span, int rising, float tilt, const BandFluxOnsetAnalysis::Settings& s)
+    BandSet(int perOctave, float lowHz, int fftSize, int rate, int lag, int span, int rising, const BandFluxOnsetAnalysis::Settings& s)
         : mLag(static_cast<size_t>(lag)), mSpan(static_cast<size_t>(span)), mRising(static_cast<size_t>(std::clamp(rising, 0, lag))),
           mRing(static_cast<size_t>(lag + span))
     {
@@ -109,12 +107,6 @@ public:
             if (hz >= high) break;
         }
         for (size_t i = 0; i + 1 < edges.size(); ++i) mBands.emplace_back(edges[i], edges[i + 1]);
-        double total = 0.0;
-        for (const auto& [first, last] : mBands) {
-            mWeights.push_back(static_cast<float>(std::pow(0.5 * (first + last) * binHz / 1000.0, tilt)));
-            total += mWeights.back();
-        }
-        for (float& weight : mWeights) weight = static_cast<float>(weight * static_cast<double>(mWeights.size()) / total);
         mPeaks.assign(mBands.size(), 0.0f);
         mHistory.assign(mRing * mBands.size(), 0.0f);     // silence before the first frame
         mLevels.assign(mRing * mBands.size(), 0.0f);
@@ -130,7 +122,7 @@ public:
     // The mean rise per band of frame `k`, from its bin magnitudes (relative to the clip's level). `audible`,
     // when given, is set to how much louder the frame is where it rises: the sum over the bins of the bands
     // that rise of their magnitude's rise over the same frames, unwhitened (a sine at the clip's level sounding
-    // from silence gives about one).
+    // from silence gives about two, spread over the bins its window covers).
     float Rise(size_t k, const std::vector<float>& magnitudes, float* audible = nullptr)
     {
         const size_t count = mBands.size();
@@ -164,14 +156,13 @@ public:
         for (size_t b = 0; b < count; ++b) {
             bool rising = true;
             for (size_t j = 1; j <= mRising && rising; ++j) rising = now[b] >= mHistory[((k + mRing - j) % mRing) * count + b];
-            if (rising) rise += mWeights[b] * std::max(0.0f, now[b] - mReference[b]);
+            if (rising) rise += std::max(0.0f, now[b] - mReference[b]);
         }
         return rise / static_cast<float>(count);
     }
 
 private:
     std::vector<std::pair<int, int>> mBands;     // [first bin, last bin)
-    std::vector<float> mWeights;                 // of each band's rise, averaging one
     std::vector<float> mPeaks;
     std::vector<float> mHistory;                 // ring of the last lag + span frames' band values
     std::vector<float> mLevels;                  // ... and of their magnitudes
@@ -183,8 +174,8 @@ private:
 // [SECTION] Peak picking
 
 struct PeakRule {
-    int peak, before, after, minGap, echo, nearEcho, audibleReach;
-    float meanWeight, medianWeight, delta, echoRatio, nearEchoRatio, audibleFloor, firstRatio;
+    int peak, before, after, minGap, echo, audibleReach, local;
+    float meanWeight, delta, echoRatio, audibleFloor, firstRatio, localRatio;
 };
 
 std::vector<int> PickPeaks(const std::vector<float>& flux, const std::vector<float>& audible, const PeakRule& rule)
@@ -194,8 +185,21 @@ std::vector<int> PickPeaks(const std::vector<float>& flux, const std::vector<flo
     for (int i = 0; i < n; ++i) prefix[static_cast<size_t>(i) + 1] = prefix[static_cast<size_t>(i)] + flux[static_cast<size_t>(i)];
     auto at = [&flux](int i) { return flux[static_cast<size_t>(i)]; };
 
+    // The loudest rise near each frame: in a quiet passage the floor is a share of that instead (a soft intro
+    // keeps its notes).
+    std::vector<float> around(flux.size(), std::numeric_limits<float>::max());
+    if (rule.audibleFloor > 0.0f && rule.localRatio > 0.0f) {
+        std::deque<int> largest;                 // frames of falling rises, the largest first
+        for (int i = 0, j = 0; i < n; ++i) {
+            for (; j < n && j <= i + rule.local; ++j) {
+                while (!largest.empty() && audible[static_cast<size_t>(largest.back())] <= audible[static_cast<size_t>(j)]) largest.pop_back();
+                largest.push_back(j);
+            }
+            while (largest.front() < i - rule.local) largest.pop_front();
+            around[static_cast<size_t>(i)] = audible[static_cast<size_t>(largest.front())];
+        }
+    }
     std::vector<int> picked;
-    std::vector<float> window;
     for (int i = 0; i < n; ++i) {
         const float value = at(i);
         if (value <= 0.0f) continue;
@@ -205,19 +209,14 @@ std::vector<int> PickPeaks(const std::vector<float>& flux, const std::vector<flo
         if (!isPeak) continue;
         const int lo = std::max(0, i - rule.before), hi = std::min(n, i + rule.after + 1);
         const double mean = (prefix[static_cast<size_t>(hi)] - prefix[static_cast<size_t>(lo)]) / (hi - lo);
-        float median = 0.0f;
-        if (rule.medianWeight > 0.0f) {
-            window.assign(flux.begin() + lo, flux.begin() + hi);
-            std::nth_element(window.begin(), window.begin() + static_cast<std::ptrdiff_t>(window.size() / 2), window.end());
-            median = window[window.size() / 2];
-        }
-        if (value < rule.meanWeight * mean + rule.medianWeight * median + rule.delta) continue;
+        if (value < rule.meanWeight * mean + rule.delta) continue;
         // A rise that is only large against its band's own quiet past (a note's release changing its colour)
         // is no onset: something must get louder, by enough to hear against the clip's level.
         if (rule.audibleFloor > 0.0f) {
             float louder = 0.0f;
             for (int j = std::max(0, i - rule.audibleReach); j <= std::min(n - 1, i + rule.audibleReach); ++j) louder = std::max(louder, audible[static_cast<size_t>(j)]);
-            if (louder < rule.audibleFloor) continue;
+            const float floor = rule.localRatio > 0.0f ? std::min(rule.audibleFloor, rule.localRatio * around[static_cast<size_t>(i)]) : rule.audibleFloor;
+            if (louder < floor) continue;
         }
         if (!picked.empty() && i - picked.back() <= rule.minGap) {
             // One sound: it starts at the first of the two unless that one is small beside the second (a
@@ -227,13 +226,7 @@ std::vector<int> PickPeaks(const std::vector<float>& flux, const std::vector<flo
         }
         // A decaying note swells again as its partials beat or its sample loops; that swell is far smaller
         // than the attack it follows, a new note is not.
-        if (!picked.empty() && i - picked.back() <= rule.echo) {
-            // Right after the attack the swell can be larger (a distorted or struck string blooming): the
-            // share it must reach starts higher and falls to the long one.
-            const int since = i - picked.back();
-            const float near = since < rule.nearEcho ? rule.nearEchoRatio * static_cast<float>(rule.nearEcho - since) / static_cast<float>(rule.nearEcho) : 0.0f;
-            if (value < std::max(rule.echoRatio, near) * at(picked.back())) continue;
-        }
+        if (!picked.empty() && i - picked.back() <= rule.echo && value < rule.echoRatio * at(picked.back())) continue;
         picked.push_back(i);
     }
     return picked;
@@ -243,7 +236,7 @@ std::vector<int> PickPeaks(const std::vector<float>& flux, const std::vector<flo
 // note and swell frames see an attack before it happens, as they reach ahead of their centre), else the first
 // frame of its rise, so a note that fades in is placed where it begins rather than where it is loudest.
 struct AttackRule {
-    int snapBack, snapAhead, back;
+    int snapBack, snapAhead, snapFar, back;
     float snapRise, fraction;
 };
 
@@ -254,6 +247,9 @@ int AttackFrame(int k, const std::vector<float>& flux, const std::vector<float>&
     for (int j = std::max(0, k - rule.snapBack); j <= std::min(n - 1, k + rule.snapAhead); ++j)
         if (hitRise[static_cast<size_t>(j)] >= rule.snapRise && (snap < 0 || hitRise[static_cast<size_t>(j)] > hitRise[static_cast<size_t>(snap)])) snap = j;
     if (snap >= 0) return snap;
+    // A long frame can see a pluck coming by most of its half length: the first sharp rise a little further on.
+    for (int j = k + rule.snapAhead + 1; j <= std::min(n - 1, k + rule.snapFar); ++j)
+        if (hitRise[static_cast<size_t>(j)] >= rule.snapRise) return j;
     const float floor = rule.fraction * flux[static_cast<size_t>(k)];
     int start = k;
     while (start > 0 && k - start < rule.back && flux[static_cast<size_t>(start - 1)] >= floor) --start;
@@ -330,33 +326,37 @@ private:
 
 // Soft hits under a louder sound's decay (a hat after a snare) barely move the bands' levels, but they do move
 // the clip's high-frequency content: aubio's high-frequency-content detector, on short frames, finds them. It
-// also fires on the flicker of held tones, so only what the hit frame confirms is added: a sharp rise there,
-// well above its own recent run, and no onset of ours already near.
+// also fires on the flicker of held tones and on the later parts of sounds already found, so only what the hit
+// frame confirms is added: a sharp rise there, and no onset of ours near.
 void BandFluxOnsetAnalysis::AddHits(std::vector<Onset>& onsets, const float* mono, size_t frames, int sampleRate,
-                                    const std::vector<float>& hitRise, double secondsPerFrame) const
+                                    const std::vector<float>& hitRise, double secondsPerFrame, const Progress& progress) const
 {
     const Settings& s = mSettings;
-    const AubioOnsetAnalysis::Settings hfc{"hfc", 512, 256, 0.3f, -90.0f, 0.012f, true};
-    const std::vector<Onset> proposals = AubioOnsetAnalysis(hfc).Analyze(mono, frames, sampleRate, nullptr);
+    const AubioOnsetAnalysis::Settings hfc{"hfc", 512, 256, s.proposeThreshold, -90.0f, 0.012f, true};
+    bool cancelled = false;
+    const std::vector<Onset> proposals = AubioOnsetAnalysis(hfc).Analyze(mono, frames, sampleRate, [&progress, &cancelled](float fraction) {
+        cancelled = cancelled || !progress(fraction);
+        return !cancelled;
+    });
+    if (cancelled) return;
     const int n = static_cast<int>(hitRise.size());
     const int reach = static_cast<int>(std::lround(s.proposeReachSeconds / secondsPerFrame));
-    const int around = std::max(1, static_cast<int>(std::lround(s.proposeMedianSeconds / secondsPerFrame)));
     const float near = s.proposeApartSeconds;
-    std::vector<float> window;
     std::vector<Onset> added;
     size_t ours = 0;
     for (const Onset& proposal : proposals) {
+        const auto verdict = [this, &proposal](int why) {
+            if (mTrace) mTrace->proposals.push_back({proposal.time, static_cast<float>(why)});
+        };
         while (ours < onsets.size() && onsets[ours].time < proposal.time - near) ++ours;
-        if (ours < onsets.size() && onsets[ours].time <= proposal.time + near) continue;
-        if (!added.empty() && proposal.time - added.back().time <= near) continue;
+        if (ours < onsets.size() && onsets[ours].time <= proposal.time + near) { verdict(1); continue; }
+        if (!added.empty() && proposal.time - added.back().time <= near) { verdict(2); continue; }
         const int k = static_cast<int>(std::lround(proposal.time / secondsPerFrame));
         if (k < 0 || k >= n) continue;
         float rise = 0.0f;
         for (int j = std::max(0, k - reach); j <= std::min(n - 1, k + reach); ++j) rise = std::max(rise, hitRise[static_cast<size_t>(j)]);
-        if (rise < s.proposeHitRise) continue;
-        window.assign(hitRise.begin() + std::max(0, k - around), hitRise.begin() + std::min(n, k + around + 1));
-        std::nth_element(window.begin(), window.begin() + static_cast<std::ptrdiff_t>(window.size() / 2), window.end());
-        if (rise < s.proposeHitRatio * window[window.size() / 2]) continue;
+        if (rise < s.proposeHitRise) { verdict(3); continue; }
+        verdict(0);
         added.push_back({proposal.time, rise});
     }
     if (added.empty()) return;
@@ -383,10 +383,10 @@ std::vector<Onset> BandFluxOnsetAnalysis::Analyze(const float* mono, size_t fram
     Spectrum hits(std::max(16, samples_of(s.hitWindowSeconds)), level);
     Spectrum swells(samples_of(s.swellWindowSeconds), level);
     if (!notes.IsValid() || !hits.IsValid() || !swells.IsValid()) return finish();
-    BandSet noteBands(s.bandsPerOctave, s.lowHz, notes.GetSize(), sampleRate, frames_of(s.lagSeconds), frames_of(s.spanSeconds), 0, 0.0f, s);
-    BandSet hitBands(s.hitBandsPerOctave, s.hitLowHz, hits.GetSize(), sampleRate, frames_of(s.hitLagSeconds), frames_of(s.hitSpanSeconds), 0, s.hitTilt, s);
+    BandSet noteBands(s.bandsPerOctave, s.lowHz, notes.GetSize(), sampleRate, frames_of(s.lagSeconds), frames_of(s.spanSeconds), 0, s);
+    BandSet hitBands(s.hitBandsPerOctave, s.hitLowHz, hits.GetSize(), sampleRate, 1, frames_of(s.hitSpanSeconds), 0, s);
     BandSet swellBands(s.bandsPerOctave, s.lowHz, swells.GetSize(), sampleRate, frames_of(s.swellLagSeconds),
-                       frames_of(s.swellSpanSeconds), frames_of(s.swellRisingSeconds), 0.0f, s);
+                       frames_of(s.swellSpanSeconds), frames_of(s.swellRisingSeconds), s);
     const bool useHits = !hitBands.IsEmpty();        // its rise also places the onsets, whatever its weight
     const bool useSwells = s.swellWeight > 0.0f && !swellBands.IsEmpty();
     if (noteBands.IsEmpty()) return finish();
@@ -402,6 +402,8 @@ std::vector<Onset> BandFluxOnsetAnalysis::Analyze(const float* mono, size_t fram
     audible.reserve(frameCount);
     hitRise.reserve(frameCount);
     const size_t reportEvery = std::max<size_t>(1, frameCount / 200);
+    const bool addHits = s.proposeHitRise > 0.0f;
+    const float bandShare = addHits ? 0.85f : 1.0f;      // of the progress: the rest is the hits' pass
     for (size_t k = 0; k < frameCount; ++k) {
         const long long centre = static_cast<long long>(k) * hop;
         float louder = 0.0f;
@@ -412,7 +414,7 @@ std::vector<Onset> BandFluxOnsetAnalysis::Analyze(const float* mono, size_t fram
         flux.push_back(value);
         hitRise.push_back(hit);
         audible.push_back(louder);
-        if (progress && k % reportEvery == 0 && !progress(static_cast<float>(k) / static_cast<float>(frameCount))) return onsets;
+        if (progress && k % reportEvery == 0 && !progress(bandShare * static_cast<float>(k) / static_cast<float>(frameCount))) return finish();
     }
 
     PeakRule rule;
@@ -422,23 +424,23 @@ std::vector<Onset> BandFluxOnsetAnalysis::Analyze(const float* mono, size_t fram
     rule.minGap = frames_of(s.minGapSeconds);
     rule.firstRatio = s.firstRatio;
     rule.meanWeight = s.meanWeight;
-    rule.medianWeight = s.medianWeight;
     rule.delta = s.delta;
     rule.echo = frames_of(s.echoSeconds);
     rule.echoRatio = s.echoRatio;
-    rule.nearEcho = frames_of(s.nearEchoSeconds);
-    rule.nearEchoRatio = s.nearEchoRatio;
     rule.audibleReach = frames_of(s.audibleSeconds);
     rule.audibleFloor = s.audibleFloor;
+    rule.local = frames_of(s.audibleLocalSeconds);
+    rule.localRatio = s.audibleLocalRatio;
     AttackRule attack;
     attack.snapBack = frames_of(s.snapBackSeconds);
     attack.snapAhead = frames_of(s.snapAheadSeconds);
+    attack.snapFar = s.snapFarSeconds > 0.0f ? frames_of(s.snapFarSeconds) : 0;
     attack.back = frames_of(s.attackSeconds);
     attack.snapRise = s.snapRise;
     attack.fraction = s.attackFraction;
     const double secondsPerFrame = static_cast<double>(hop) / sampleRate;
     const std::vector<int> peaks = PickPeaks(flux, audible, rule);
-    if (mTrace) *mTrace = {secondsPerFrame, flux, hitRise, audible, peaks};
+    if (mTrace) *mTrace = {secondsPerFrame, flux, hitRise, audible, peaks, {}};
     int last = -1;
     for (int k : peaks) {
         // Two peaks whose attacks fall on one frame (or cross) are one sound: the first stands.
@@ -447,6 +449,9 @@ std::vector<Onset> BandFluxOnsetAnalysis::Analyze(const float* mono, size_t fram
         onsets.push_back({static_cast<float>(start * secondsPerFrame), flux[static_cast<size_t>(k)]});
         last = start;
     }
-    if (s.proposeHitRise > 0.0f) AddHits(onsets, mono, frames, sampleRate, hitRise, secondsPerFrame);
+    if (addHits) {
+        const Progress hitsProgress = [&progress, bandShare](float fraction) { return !progress || progress(bandShare + (1.0f - bandShare) * fraction); };
+        AddHits(onsets, mono, frames, sampleRate, hitRise, secondsPerFrame, hitsProgress);
+    }
     return finish();
 }

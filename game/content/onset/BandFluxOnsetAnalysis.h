@@ -1,9 +1,12 @@
 // BandFluxOnsetAnalysis — the game's onset detector: the rise of log-spaced band levels, each band measured
 // against its own recent peak, on three time scales (a note frame, a short hit frame and a long swell frame for
-// notes that fade in), then peaks picked against a local mean and each onset moved back to its attack. Every
-// span is set in seconds and every level is relative to the clip's own, so one setting holds at any sample
-// rate, channel count and master level. The defaults were chosen on the development clips of tools/onset-eval
-// and are measured on its held-out clips; change them only with that evaluation beside you.
+// notes that fade in), then peaks picked against a local mean, kept only where the clip gets audibly louder,
+// and each onset moved back to its attack; soft hits under a louder sound's decay, which the bands barely
+// show, come from aubio's high-frequency-content detector where the hit frame confirms them. Every span is set
+// in seconds and every level is relative to the clip's own, so one setting holds at any sample rate, channel
+// count and master level. The defaults were chosen on the development clips of tools/onset-eval (tune.py and
+// onset-tune try settings there) and are measured on its held-out clips; change them only with that
+// evaluation beside you.
 #pragma once
 #include "game/content/onset/OnsetAnalysis.h"
 
@@ -18,8 +21,6 @@ public:
         float hitLowHz;             // of its decay; its bands start here,
         int hitBandsPerOctave;      // are wider,
         float hitSpanSeconds;       // and rise over this span
-        float hitLagSeconds;        // from this far back,
-        float hitTilt;              // each weighed by its centre frequency to this power
         float hitWeight;            // their share of the onset function (0: notes only)
         float swellWindowSeconds;   // the swell frame: long, for bowed and blown notes that take a while to sound;
         float swellLagSeconds;      // its rise is over the frames from this far back,
@@ -35,24 +36,23 @@ public:
         float peakSeconds;          // an onset is the largest value within this on each side ...
         float meanBefore, meanAfter;    // ... above meanWeight times the mean over this window around it ...
         float meanWeight;
-        float medianWeight;         // ... plus this times the median over it ...
         float delta;                // ... plus this (in mean log rise per band)
         float minGapSeconds;        // closer onsets are one: the first,
         float firstRatio;           // unless it is below this share of the second (above 1: always the stronger)
         float echoSeconds;          // within this after an onset, a peak must reach
         float echoRatio;            // this fraction of the onset's own (one ringing note fires once)
-        float nearEchoSeconds;      // and right after it, for this long,
-        float nearEchoRatio;        // this share, falling to none (0: the echo share alone)
-        float proposeHitRise;       // a hit found by high-frequency content is added when the hit frame rises by this
-        float proposeHitRatio;      // (0: never), by this times its median
-        float proposeMedianSeconds; // over this on each side,
+        float proposeThreshold;     // soft hits found by high-frequency content (aubio's, at this threshold) are added
+        float proposeHitRise;       // where the hit frame rises by this (0: none are)
         float proposeReachSeconds;  // within this of the hit,
         float proposeApartSeconds;  // and no onset is this near
         float audibleFloor;         // a peak must make the clip this much louder where it rises (0: any rise)
-        float audibleSeconds;       // within this of it
+        float audibleSeconds;       // within this of it,
+        float audibleLocalRatio;    // or this share of the largest such rise within
+        float audibleLocalSeconds;  // this of it, when that is less (0: the floor alone)
         float snapRise;             // an onset moves to the sharpest hit-frame rise of at least this
         float snapBackSeconds;      // from this far before it
-        float snapAheadSeconds;     // to this far after it; without one (a note that fades in) it moves back
+        float snapAheadSeconds;     // to this far after it, or else to the first such rise up to
+        float snapFarSeconds;       // this far after it (0: not); without one (a note that fades in) it moves back
         float attackFraction;       // to the first frame of its rise above this fraction of its peak,
         float attackSeconds;        // at most this far
     };
@@ -69,12 +69,13 @@ public:
         double secondsPerFrame = 0.0;
         std::vector<float> flux, hit, audible;   // the onset function, the hit frame's rise, how much louder
         std::vector<int> peaks;             // the frames picked, before they move to their attacks
+        std::vector<Onset> proposals;       // the hits proposed; strength: 0 taken, 1 an onset near, 2 one taken near, 3 no hit-frame rise
     };
     void SetTrace(Trace* trace) { mTrace = trace; }
 
 private:
     void AddHits(std::vector<Onset>& onsets, const float* mono, size_t frames, int sampleRate, const std::vector<float>& hitRise,
-                 double secondsPerFrame) const;
+                 double secondsPerFrame, const Progress& progress) const;
 
     Settings mSettings;
     Trace* mTrace = nullptr;

@@ -9,8 +9,8 @@ Two lists, never mixed:
   rates, levels) before the tuning they measure and must not be used to choose a setting; a change to the
   detector is judged on DEVELOPMENT first and only then measured here. Every held-out case differs from every
   development case in its generator seed and, but for the piano and the drum kit, in its instruments; most
-  also in tempo. A held-out list whose
-  results have steered the work is moved into DEVELOPMENT and a new one written (FIRST_HELD_OUT was).
+  also in tempo. A held-out list whose results have steered the work is moved into DEVELOPMENT and a new one
+  written (FIRST_HELD_OUT and SECOND_HELD_OUT were).
 
 A style generator makes a Clip: a list of (beat, tempo) changes and a list of notes (beat, length in beats,
 channel, key, velocity); programs are per channel. Times are written in beats and converted through the tempo
@@ -391,12 +391,10 @@ FIRST_HELD_OUT = [
 ]
 
 
-# Reported and tested on, never tuned on: written before the tuning it measures started, and run only to measure.
-# Other seeds than any development case (200 and up), and instruments the development list does not have
-# (xylophone, kalimba, organs, trumpet and brass, alto sax over voices, english horn over a bowed pad, koto,
-# pizzicato, distortion guitar, pan flute over a sweep pad, synth leads over other pads, a slap bass), at other
-# tempos; the acoustic piano and the drum kit come back in conditions of their own.
-HELD_OUT = [
+# The second held-out list, measured once (mean F 0.903, against 0.885 for the detector before it): what it
+# showed (a xylophone fired twice, a loud alto sax's vibrato taken for notes) steers the work after it, so it is
+# development now too, and HELD_OUT below was written to take its place before that work.
+SECOND_HELD_OUT = [
     Case('xylophone_22k_mono', sparse_piano, 201, rate=22050, channels=1, programs={0: 13}, bpm=86),
     Case('kalimba_short_quiet', sparse_piano, 202, rate=48000, gain=QUIET, limit=5.0, programs={0: 108}, bpm=112),
     Case('organ_lead_mono_loud', sparse_piano, 203, channels=1, gain=LOUD, lead=2.5, programs={0: 16}, bpm=78),
@@ -416,7 +414,35 @@ HELD_OUT = [
     Case('piano_48k_loud_long', sparse_piano, 216, rate=48000, gain=LOUD, programs={0: 0}, bpm=96, size=3.0),
 ]
 
-DEVELOPMENT += FIRST_HELD_OUT
+# Reported and tested on, never tuned on: written before the tuning it measures started, and run only to measure.
+# Other seeds than any development case (300 and up), and instruments no development case has (steel drums,
+# percussive and rock organs, accordion, harmonica, tenor sax, fiddle, contrabass, piccolo, tuba, guitar
+# harmonics, agogo, synth brass, muted trumpet, woodblock, calliope and voice leads, ocarina, timpani, other
+# pads), at other tempos.
+HELD_OUT = [
+    Case('steeldrum_22k_mono', sparse_piano, 301, rate=22050, channels=1, programs={0: 114}, bpm=94),
+    Case('percorgan_short_quiet', sparse_piano, 302, rate=48000, gain=QUIET, limit=5.0, programs={0: 17}, bpm=106),
+    Case('accordion_lead_mono_loud', sparse_piano, 303, channels=1, gain=LOUD, lead=3.0, programs={0: 21}, bpm=82),
+    Case('tenorsax_22k_mono', legato_strings, 304, rate=22050, channels=1, programs={0: 66, 1: 18}, bpm=70),
+    Case('fiddle_48k_loud', legato_strings, 305, rate=48000, gain=LOUD, programs={0: 110, 1: 43}, bpm=76),
+    Case('piccolo_pad_short_quiet', legato_strings, 306, gain=QUIET, limit=5.0, programs={0: 72, 1: 100}, bpm=64),
+    Case('harmonica_tuba_mono', legato_strings, 307, channels=1, programs={0: 22, 1: 58}, bpm=86),
+    Case('drums_48k_long', dense_drums, 308, rate=48000, bpm=118, size=1.5),
+    Case('drums_22k_mono_quiet_lead', dense_drums, 309, rate=22050, channels=1, gain=QUIET, lead=1.0, bpm=104),
+    Case('harmonics_loud', fast_arpeggios, 310, gain=LOUD, programs={0: 31}, bpm=128),
+    Case('agogo_48k_mono', fast_arpeggios, 311, rate=48000, channels=1, programs={0: 113}, bpm=112),
+    Case('band_brass_22k_long', tempo_change, 312, rate=22050, programs={0: 63, 1: 43}, size=2.0),
+    Case('muted_trumpet_48k_mono_quiet', leading_silence, 313, rate=48000, channels=1, gain=QUIET, programs={0: 59},
+         bpm=96),
+    Case('woodblock_22k_loud_lead', leading_silence, 314, rate=22050, gain=LOUD, lead=1.5, programs={0: 115}, bpm=120),
+    Case('pop_calliope_mono_long', pop_band, 315, channels=1, programs={0: 83, 1: 43, 2: 97}, bpm=100, size=3.0),
+    Case('pop_voice_48k_short_quiet', pop_band, 316, rate=48000, gain=QUIET, limit=5.0, programs={0: 85, 1: 58, 2: 100},
+         bpm=124),
+    Case('ocarina_soft_loud_22k_mono', soft_then_loud, 317, rate=22050, channels=1, programs={0: 79}, bpm=90),
+    Case('timpani_soft_loud_48k', soft_then_loud, 318, rate=48000, programs={0: 47}, bpm=100),
+]
+
+DEVELOPMENT += FIRST_HELD_OUT + SECOND_HELD_OUT
 
 SETS = {'development': DEVELOPMENT, 'held-out': HELD_OUT}
 

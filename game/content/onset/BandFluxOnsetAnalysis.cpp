@@ -25,12 +25,12 @@ BandFluxOnsetAnalysis::Settings BandFluxOnsetAnalysis::DefaultSettings()
     s.hitLowHz = 300.0f;
     s.hitBandsPerOctave = 6;
     s.hitSpanSeconds = 0.010f;
-    s.hitWeight = 0.12f;            // less loses soft hats right after a loud hit, more doubles pop-band notes
+    s.hitWeight = 0.08f;            // more doubles pop-band notes (soft hats come from the proposals)
     s.swellWindowSeconds = 0.140f;  // a bowed or blown note takes 0.1-0.2 s to sound
     s.swellLagSeconds = 0.140f;
     s.swellSpanSeconds = 0.100f;
     s.swellRisingSeconds = 0.020f;
-    s.swellWeight = 0.32f;          // more doubles the notes of ringing mallets, less misses legato steps
+    s.swellWeight = 0.36f;          // more doubles the notes of ringing mallets, less misses legato steps
     s.compression = 10.0f;
     s.floorDb = -80.0f;
     s.whitenSeconds = 1.2f;

@@ -10,7 +10,7 @@ Two lists, never mixed:
   detector is judged on DEVELOPMENT first and only then measured here. Every held-out case differs from every
   development case in its generator seed and, but for the piano and the drum kit, in its instruments; most
   also in tempo. A held-out list whose results have steered the work is moved into DEVELOPMENT and a new one
-  written (FIRST_HELD_OUT and SECOND_HELD_OUT were).
+  written (FIRST_HELD_OUT, SECOND_HELD_OUT and THIRD_HELD_OUT were).
 
 A style generator makes a Clip: a list of (beat, tempo) changes and a list of notes (beat, length in beats,
 channel, key, velocity); programs are per channel. Times are written in beats and converted through the tempo
@@ -414,12 +414,10 @@ SECOND_HELD_OUT = [
     Case('piano_48k_loud_long', sparse_piano, 216, rate=48000, gain=LOUD, programs={0: 0}, bpm=96, size=3.0),
 ]
 
-# Reported and tested on, never tuned on: written before the tuning it measures started, and run only to measure.
-# Other seeds than any development case (300 and up), and instruments no development case has (steel drums,
-# percussive and rock organs, accordion, harmonica, tenor sax, fiddle, contrabass, piccolo, tuba, guitar
-# harmonics, agogo, synth brass, muted trumpet, woodblock, calliope and voice leads, ocarina, timpani, other
-# pads), at other tempos.
-HELD_OUT = [
+# The third held-out list, measured once (mean F 0.907, the detector before these changes 0.906): a woodblock
+# fired twice, as the xylophone had, and that steers the work after it, so it is development now as well, and
+# HELD_OUT below was written to take its place before that work.
+THIRD_HELD_OUT = [
     Case('steeldrum_22k_mono', sparse_piano, 301, rate=22050, channels=1, programs={0: 114}, bpm=94),
     Case('percorgan_short_quiet', sparse_piano, 302, rate=48000, gain=QUIET, limit=5.0, programs={0: 17}, bpm=106),
     Case('accordion_lead_mono_loud', sparse_piano, 303, channels=1, gain=LOUD, lead=3.0, programs={0: 21}, bpm=82),
@@ -442,7 +440,32 @@ HELD_OUT = [
     Case('timpani_soft_loud_48k', soft_then_loud, 318, rate=48000, programs={0: 47}, bpm=100),
 ]
 
-DEVELOPMENT += FIRST_HELD_OUT + SECOND_HELD_OUT
+# Reported and tested on, never tuned on: written before the tuning it measures started, and run only to measure.
+# Other seeds than any development case (400 and up), and instruments no development case has (tinkle bell,
+# reed and tango organs, sitar, baritone sax over tremolo strings, shanai, shakuhachi, fifths lead, melodic
+# tom, orchestra hits, synth drum, whistle and blown-bottle leads, taiko, crystal, other pads), at other tempos.
+HELD_OUT = [
+    Case('tinklebell_22k_mono', sparse_piano, 401, rate=22050, channels=1, programs={0: 112}, bpm=98),
+    Case('reedorgan_short_quiet', sparse_piano, 402, rate=48000, gain=QUIET, limit=5.0, programs={0: 20}, bpm=108),
+    Case('sitar_lead_mono', sparse_piano, 403, channels=1, lead=2.0, programs={0: 104}, bpm=84),
+    Case('barisax_22k_mono', legato_strings, 404, rate=22050, channels=1, programs={0: 67, 1: 44}, bpm=66),
+    Case('shanai_48k_loud', legato_strings, 405, rate=48000, gain=LOUD, programs={0: 111, 1: 99}, bpm=78),
+    Case('shakuhachi_short_quiet', legato_strings, 406, gain=QUIET, limit=5.0, programs={0: 77, 1: 102}, bpm=62),
+    Case('fifths_mono', legato_strings, 407, channels=1, programs={0: 86, 1: 96}, bpm=88),
+    Case('drums_22k_fast', dense_drums, 408, rate=22050, bpm=136),
+    Case('drums_48k_mono_loud_lead', dense_drums, 409, rate=48000, channels=1, gain=LOUD, lead=1.5, bpm=92),
+    Case('melodic_tom', fast_arpeggios, 410, programs={0: 117}, bpm=116),
+    Case('tango_48k_mono_quiet', fast_arpeggios, 411, rate=48000, channels=1, gain=QUIET, programs={0: 23}, bpm=124),
+    Case('band_orchestra_22k_mono_long', tempo_change, 412, rate=22050, channels=1, programs={0: 55, 1: 67}, size=2.0),
+    Case('synthdrum_48k', leading_silence, 413, rate=48000, programs={0: 118}, bpm=102),
+    Case('pop_whistle_long', pop_band, 414, programs={0: 78, 1: 67, 2: 99}, bpm=106, size=3.0),
+    Case('pop_bottle_22k_mono_quiet', pop_band, 415, rate=22050, channels=1, gain=QUIET, programs={0: 76, 1: 23, 2: 101},
+         bpm=118),
+    Case('taiko_soft_loud_mono', soft_then_loud, 416, channels=1, programs={0: 116}, bpm=96),
+    Case('crystal_soft_loud_48k', soft_then_loud, 417, rate=48000, programs={0: 98}, bpm=104),
+]
+
+DEVELOPMENT += FIRST_HELD_OUT + SECOND_HELD_OUT + THIRD_HELD_OUT
 
 SETS = {'development': DEVELOPMENT, 'held-out': HELD_OUT}
 

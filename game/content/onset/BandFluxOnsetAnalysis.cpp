@@ -49,12 +49,16 @@ BandFluxOnsetAnalysis::Settings BandFluxOnsetAnalysis::DefaultSettings()
     s.proposeThreshold = 0.3f;      // lower proposes the flicker of pop leads, which the hit frame lets through
     s.proposeHitRise = 0.12f;
     s.proposeReachSeconds = 0.010f;
-    s.proposeApartSeconds = 0.080f; // nearer, a proposal is mostly the same sound as an onset already found
+    s.proposeApartSeconds = 0.080f;
+    s.proposeFlatness = 0.3f;       // drums sit above it, a xylophone or a woodblock ringing on below
+    s.proposeFlatHz = 2000.0f;
+    s.proposeFlatTopHz = 7000.0f;   // below what a low-rate MP3 keeps
+    s.proposeFlatSeconds = 0.5f; // nearer, a proposal is mostly the same sound as an onset already found
     s.audibleFloor = 0.6f;          // an electric piano's release changes its colour at about 0.5
     s.audibleLocalSeconds = 3.0f;
-    s.audibleLocalRatio = 0.15f;    // a soft intro before a loud part keeps its notes
+    s.audibleLocalRatio = 0.10f;    // a soft intro before a loud part keeps its notes
     s.audibleSeconds = 0.030f;
-    s.snapRise = 0.3f;              // higher leaves plucks placed early, by their note frame
+    s.snapRise = 0.4f;              // much higher leaves plucks placed early, by their note frame
     s.snapBackSeconds = 0.020f;
     s.snapAheadSeconds = 0.030f;
     s.snapFarSeconds = 0.050f;      // a jazz guitar's pluck, seen 50 ms early by the long frames
@@ -329,7 +333,8 @@ private:
 // also fires on the flicker of held tones and on the later parts of sounds already found, so only what the hit
 // frame confirms is added: a sharp rise there, and no onset of ours near.
 void BandFluxOnsetAnalysis::AddHits(std::vector<Onset>& onsets, const float* mono, size_t frames, int sampleRate,
-                                    const std::vector<float>& hitRise, double secondsPerFrame, const Progress& progress) const
+                                    const std::vector<float>& hitRise, const std::vector<float>& flatness, double secondsPerFrame,
+                                    const Progress& progress) const
 {
     const Settings& s = mSettings;
     const AubioOnsetAnalysis::Settings hfc{"hfc", 512, 256, s.proposeThreshold, -90.0f, 0.012f, true};
@@ -342,6 +347,8 @@ void BandFluxOnsetAnalysis::AddHits(std::vector<Onset>& onsets, const float* mon
     const int n = static_cast<int>(hitRise.size());
     const int reach = static_cast<int>(std::lround(s.proposeReachSeconds / secondsPerFrame));
     const float near = s.proposeApartSeconds;
+    const int around = std::max(1, static_cast<int>(std::lround(s.proposeFlatSeconds / secondsPerFrame)));
+    std::vector<float> window;
     std::vector<Onset> added;
     size_t ours = 0;
     for (const Onset& proposal : proposals) {
@@ -356,6 +363,14 @@ void BandFluxOnsetAnalysis::AddHits(std::vector<Onset>& onsets, const float* mon
         float rise = 0.0f;
         for (int j = std::max(0, k - reach); j <= std::min(n - 1, k + reach); ++j) rise = std::max(rise, hitRise[static_cast<size_t>(j)]);
         if (rise < s.proposeHitRise) { verdict(3); continue; }
+        if (!flatness.empty()) {
+            // Hits under a decay are the drums' (hats, cymbals, snares: noise); where nothing around is noise-like,
+            // a proposal is a struck bar or block ringing on.
+            const int lo = std::max(0, k - around), hi = std::min(n, k + around + 1);
+            window.assign(flatness.begin() + lo, flatness.begin() + hi);
+            std::nth_element(window.begin(), window.begin() + static_cast<std::ptrdiff_t>(window.size() / 2), window.end());
+            if (window[window.size() / 2] < s.proposeFlatness) { verdict(4); continue; }
+        }
         verdict(0);
         added.push_back({proposal.time, rise});
     }
@@ -388,6 +403,10 @@ std::vector<Onset> BandFluxOnsetAnalysis::Analyze(const float* mono, size_t fram
     BandSet swellBands(s.bandsPerOctave, s.lowHz, swells.GetSize(), sampleRate, frames_of(s.swellLagSeconds),
                        frames_of(s.swellSpanSeconds), frames_of(s.swellRisingSeconds), s);
     const bool useHits = !hitBands.IsEmpty();        // its rise also places the onsets, whatever its weight
+    const double hitBinHz = static_cast<double>(sampleRate) / hits.GetSize();
+    const int flatEnd = std::min({hitBands.GetEndBin(), static_cast<int>(0.475 * sampleRate / hitBinHz), static_cast<int>(std::lround(s.proposeFlatTopHz / hitBinHz))});
+    const int flatFirst = std::min(flatEnd, static_cast<int>(std::lround(s.proposeFlatHz / hitBinHz)));
+    const bool useFlatness = useHits && s.proposeHitRise > 0.0f && s.proposeFlatness > 0.0f && flatEnd - flatFirst >= 4;
     const bool useSwells = s.swellWeight > 0.0f && !swellBands.IsEmpty();
     if (noteBands.IsEmpty()) return finish();
 
@@ -397,9 +416,10 @@ std::vector<Onset> BandFluxOnsetAnalysis::Analyze(const float* mono, size_t fram
     const size_t half = static_cast<size_t>(std::max(samples_of(s.windowSeconds), useSwells ? samples_of(s.swellWindowSeconds) : 0) / 2);
     if (frames <= half) return finish();
     const size_t frameCount = (frames - half) / static_cast<size_t>(hop) + 1;
-    std::vector<float> flux, hitRise, audible;
+    std::vector<float> flux, hitRise, audible, flatness;
     flux.reserve(frameCount);
     audible.reserve(frameCount);
+    if (useFlatness) flatness.reserve(frameCount);
     hitRise.reserve(frameCount);
     const size_t reportEvery = std::max<size_t>(1, frameCount / 200);
     const bool addHits = s.proposeHitRise > 0.0f;
@@ -408,7 +428,22 @@ std::vector<Onset> BandFluxOnsetAnalysis::Analyze(const float* mono, size_t fram
         const long long centre = static_cast<long long>(k) * hop;
         float louder = 0.0f;
         float value = noteBands.Rise(k, notes.At(mono, frames, centre, noteBands.GetEndBin()), &louder);
-        const float hit = useHits ? hitBands.Rise(k, hits.At(mono, frames, centre, hitBands.GetEndBin())) : 0.0f;
+        float hit = 0.0f;
+        if (useHits) {
+            const std::vector<float>& magnitudes = hits.At(mono, frames, centre, hitBands.GetEndBin());
+            hit = hitBands.Rise(k, magnitudes);
+            if (useFlatness) {
+                // How noise-like the top of the spectrum is: the geometric over the arithmetic mean of its power.
+                double logSum = 0.0, sum = 0.0;
+                for (int bin = flatFirst; bin < flatEnd; ++bin) {
+                    const double power = static_cast<double>(magnitudes[static_cast<size_t>(bin)]) * magnitudes[static_cast<size_t>(bin)] + 1e-12;
+                    logSum += std::log(power);
+                    sum += power;
+                }
+                const double count = flatEnd - flatFirst;
+                flatness.push_back(sum / count > 1e-8 ? static_cast<float>(std::exp(logSum / count) / (sum / count)) : 0.0f);
+            }
+        }
         value += s.hitWeight * hit;
         if (useSwells) value += s.swellWeight * swellBands.Rise(k, swells.At(mono, frames, centre, swellBands.GetEndBin()));
         flux.push_back(value);
@@ -451,7 +486,7 @@ std::vector<Onset> BandFluxOnsetAnalysis::Analyze(const float* mono, size_t fram
     }
     if (addHits) {
         const Progress hitsProgress = [&progress, bandShare](float fraction) { return !progress || progress(bandShare + (1.0f - bandShare) * fraction); };
-        AddHits(onsets, mono, frames, sampleRate, hitRise, secondsPerFrame, hitsProgress);
+        AddHits(onsets, mono, frames, sampleRate, hitRise, flatness, secondsPerFrame, hitsProgress);
     }
     return finish();
 }

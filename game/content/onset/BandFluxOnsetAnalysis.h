@@ -44,7 +44,11 @@ public:
         float proposeThreshold;     // soft hits found by high-frequency content (aubio's, at this threshold) are added
         float proposeHitRise;       // where the hit frame rises by this (0: none are)
         float proposeReachSeconds;  // within this of the hit,
-        float proposeApartSeconds;  // and no onset is this near
+        float proposeApartSeconds;  // and no onset is this near,
+        float proposeFlatness;      // in a stretch whose spectrum above
+        float proposeFlatHz;        // this (and below
+        float proposeFlatTopHz;     // this) is at least this noise-like (flatness, median over
+        float proposeFlatSeconds;   // this on each side; 0: anywhere)
         float audibleFloor;         // a peak must make the clip this much louder where it rises (0: any rise)
         float audibleSeconds;       // within this of it,
         float audibleLocalRatio;    // or this share of the largest such rise within
@@ -75,7 +79,7 @@ public:
 
 private:
     void AddHits(std::vector<Onset>& onsets, const float* mono, size_t frames, int sampleRate, const std::vector<float>& hitRise,
-                 double secondsPerFrame, const Progress& progress) const;
+                 const std::vector<float>& flatness, double secondsPerFrame, const Progress& progress) const;
 
     Settings mSettings;
     Trace* mTrace = nullptr;

@@ -56,9 +56,9 @@ BandFluxOnsetAnalysis::Settings BandFluxOnsetAnalysis::DefaultSettings()
     s.proposeFlatSeconds = 0.5f; // nearer, a proposal is mostly the same sound as an onset already found
     s.audibleFloor = 0.6f;          // an electric piano's release changes its colour at about 0.5
     s.audibleLocalSeconds = 3.0f;
-    s.audibleLocalRatio = 0.10f;    // a soft intro before a loud part keeps its notes
+    s.audibleLocalRatio = 0.15f;    // a soft intro before a loud part keeps its notes
     s.audibleSeconds = 0.030f;
-    s.snapRise = 0.4f;              // much higher leaves plucks placed early, by their note frame
+    s.snapRise = 0.3f;              // higher leaves plucks placed early, by their note frame
     s.snapBackSeconds = 0.020f;
     s.snapAheadSeconds = 0.030f;
     s.snapFarSeconds = 0.050f;      // a jazz guitar's pluck, seen 50 ms early by the long frames
@@ -189,13 +189,13 @@ std::vector<int> PickPeaks(const std::vector<float>& flux, const std::vector<flo
     for (int i = 0; i < n; ++i) prefix[static_cast<size_t>(i) + 1] = prefix[static_cast<size_t>(i)] + flux[static_cast<size_t>(i)];
     auto at = [&flux](int i) { return flux[static_cast<size_t>(i)]; };
 
-    // The loudest rise near each frame: in a quiet passage the floor is a share of that instead (a soft intro
-    // keeps its notes).
+    // The loudest rise in the seconds up to each frame: in a quiet passage the floor is a share of that instead
+    // (a soft intro keeps its notes, also right before the loud part comes in).
     std::vector<float> around(flux.size(), std::numeric_limits<float>::max());
     if (rule.audibleFloor > 0.0f && rule.localRatio > 0.0f) {
         std::deque<int> largest;                 // frames of falling rises, the largest first
         for (int i = 0, j = 0; i < n; ++i) {
-            for (; j < n && j <= i + rule.local; ++j) {
+            for (; j < n && j <= i + rule.audibleReach; ++j) {
                 while (!largest.empty() && audible[static_cast<size_t>(largest.back())] <= audible[static_cast<size_t>(j)]) largest.pop_back();
                 largest.push_back(j);
             }

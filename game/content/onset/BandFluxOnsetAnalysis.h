@@ -51,8 +51,8 @@ public:
         float proposeFlatSeconds;   // this on each side; 0: anywhere)
         float audibleFloor;         // a peak must make the clip this much louder where it rises (0: any rise)
         float audibleSeconds;       // within this of it,
-        float audibleLocalRatio;    // or this share of the largest such rise within
-        float audibleLocalSeconds;  // this of it, when that is less (0: the floor alone)
+        float audibleLocalRatio;    // or this share of the largest such rise over
+        float audibleLocalSeconds;  // this before it, when that is less (0: the floor alone)
         float snapRise;             // an onset moves to the sharpest hit-frame rise of at least this
         float snapBackSeconds;      // from this far before it
         float snapAheadSeconds;     // to this far after it, or else to the first such rise up to

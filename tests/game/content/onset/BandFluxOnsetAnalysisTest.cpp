@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <string>
 
@@ -102,5 +103,104 @@ TEST(BandFluxOnsetAnalysis, LegatoNotesThatFadeInAreFoundWhereTheyBegin)
         const std::vector<Onset> onsets = BandFluxOnsetAnalysis().Analyze(audio.data(), audio.size(), c.rate, nullptr);
         ASSERT_EQ(onsets.size(), starts.size());
         for (size_t i = 0; i < starts.size(); ++i) EXPECT_NEAR(onsets[i].time, starts[i], 0.05f);
+    }
+}
+
+namespace {
+
+// White noise from a fixed seed, so a test hears the same "drums" every run.
+class Noise {
+public:
+    float Next()
+    {
+        mState = mState * 1664525u + 1013904223u;
+        return static_cast<float>(mState >> 8) / static_cast<float>(1u << 23) - 1.0f;
+    }
+
+private:
+    uint32_t mState = 12345u;
+};
+
+}  // namespace
+
+// Soft hats under a loud snare's decay barely move the bands, but they are hits a player hears: each is found.
+TEST(BandFluxOnsetAnalysis, SoftHatsUnderALoudSnareAreFound)
+{
+    const int rate = 44100;
+    const float beat = 0.46f;                    // a snare every beat, soft hats on the three sixteenths after it
+    std::vector<float> audio(static_cast<size_t>(rate * 6), 0.0f);
+    Noise noise;
+    std::vector<float> hats;
+    float previous = 0.0f;
+    for (float bar = 0.5f; bar + beat < 5.0f; bar += beat) {
+        for (int step = 0; step < 4; ++step) {
+            const float at = bar + step * beat / 4.0f;
+            const float gain = step == 0 ? 0.8f : 0.2f;
+            const float decay = step == 0 ? 0.1f : 0.012f;
+            if (step > 0) hats.push_back(at);
+            for (size_t i = static_cast<size_t>(at * rate); i < audio.size(); ++i) {
+                const float t = static_cast<float>(i) / rate - at;
+                if (t > 6.0f * decay) break;
+                // The hat is noise with its lows taken out (a first difference), the snare noise as it comes.
+                const float white = noise.Next();
+                const float sample = step == 0 ? white : white - previous;
+                previous = white;
+                audio[i] += gain * sample * std::exp(-t / decay);
+            }
+        }
+    }
+    const std::vector<Onset> onsets = BandFluxOnsetAnalysis().Analyze(audio.data(), audio.size(), rate, nullptr);
+    const auto near = [](float at) { return [at](const Onset& o) { return std::fabs(o.time - at) <= 0.03f; }; };
+    const size_t found = static_cast<size_t>(std::count_if(hats.begin(), hats.end(), [&](float hat) {
+        return std::any_of(onsets.begin(), onsets.end(), near(hat));
+    }));
+    // The band rise alone finds two of the 27; the first hat after each snare is still under it.
+    EXPECT_GE(found, hats.size() * 2 / 3) << found << " of " << hats.size() << " hats";
+    for (const Onset& onset : onsets) {
+        const bool hat = std::any_of(hats.begin(), hats.end(), [&](float h) { return std::fabs(onset.time - h) <= 0.03f; });
+        const float beats = (onset.time - 0.5f) / beat;
+        EXPECT_TRUE(hat || std::fabs(beats - std::round(beats)) * beat <= 0.03f) << "an onset at " << onset.time << " s";
+    }
+}
+
+// What only changes a note's colour as it fades (a partial that was silent comes up, far below the note) is no
+// onset; a soft intro before a loud part keeps its notes; a sound struck twice in quick succession (a music box)
+// is one onset, at its first strike.
+TEST(BandFluxOnsetAnalysis, OnlyWhatSoundsIsAnOnset)
+{
+    const int rate = 44100;
+    {
+        std::vector<float> audio = Notes(rate, 1.0f, 0.5f, {0.0f, 1.5f});
+        const size_t release = static_cast<size_t>(1.1f * rate);            // between the notes
+        for (size_t i = release; i < static_cast<size_t>(1.8f * rate); ++i) {
+            const double t = static_cast<double>(i - release) / rate;
+            audio[i] += static_cast<float>(0.003 * std::sin(2.0 * std::numbers::pi * 1760.0 * t) * std::min(1.0, t / 0.01));
+        }
+        const std::vector<Onset> onsets = BandFluxOnsetAnalysis().Analyze(audio.data(), audio.size(), rate, nullptr);
+        ASSERT_EQ(onsets.size(), 2u);
+        EXPECT_NEAR(onsets[1].time, 2.0f, 0.025f);
+    }
+    {
+        const std::vector<float> starts = {0.0f, 0.6f, 1.3f, 1.9f, 2.6f, 3.2f};
+        std::vector<float> audio = Notes(rate, 0.03f, 0.5f, {0.0f, 0.6f, 1.3f});
+        const std::vector<float> loud = Notes(rate, 1.0f, 0.5f, {1.9f, 2.6f, 3.2f});
+        audio.resize(std::max(audio.size(), loud.size()), 0.0f);
+        for (size_t i = 0; i < loud.size(); ++i) audio[i] += loud[i];
+        const std::vector<Onset> onsets = BandFluxOnsetAnalysis().Analyze(audio.data(), audio.size(), rate, nullptr);
+        ASSERT_EQ(onsets.size(), starts.size());
+        for (size_t i = 0; i < starts.size(); ++i) EXPECT_NEAR(onsets[i].time, 0.5f + starts[i], 0.025f);
+    }
+    {
+        const std::vector<float> starts = {0.5f, 0.8f, 1.1f, 1.4f, 1.7f};
+        const std::vector<float> first = Notes(rate, 0.2f, 0.0f, starts);
+        std::vector<float> echo(starts.size());
+        std::transform(starts.begin(), starts.end(), echo.begin(), [](float s) { return s + 0.045f; });
+        const std::vector<float> second = Notes(rate, 1.0f, 0.0f, echo);
+        std::vector<float> audio(std::max(first.size(), second.size()), 0.0f);
+        for (size_t i = 0; i < first.size(); ++i) audio[i] += first[i];
+        for (size_t i = 0; i < second.size(); ++i) audio[i] += second[i];
+        const std::vector<Onset> onsets = BandFluxOnsetAnalysis().Analyze(audio.data(), audio.size(), rate, nullptr);
+        ASSERT_EQ(onsets.size(), starts.size());
+        for (size_t i = 0; i < starts.size(); ++i) EXPECT_NEAR(onsets[i].time, starts[i], 0.025f);
     }
 }

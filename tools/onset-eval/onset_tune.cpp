@@ -37,7 +37,7 @@ const Field FIELDS[] = {
     FLOAT_FIELD(whitenFloorDb), FLOAT_FIELD(lagSeconds), FLOAT_FIELD(spanSeconds), FLOAT_FIELD(peakSeconds),
     FLOAT_FIELD(meanBefore), FLOAT_FIELD(meanAfter), FLOAT_FIELD(meanWeight), FLOAT_FIELD(delta),
     FLOAT_FIELD(minGapSeconds), FLOAT_FIELD(firstRatio), FLOAT_FIELD(echoSeconds), FLOAT_FIELD(echoRatio),
-    FLOAT_FIELD(proposeHitRise), FLOAT_FIELD(proposeThreshold), FLOAT_FIELD(proposeReachSeconds),
+    FLOAT_FIELD(proposeHitRise), FLOAT_FIELD(proposeSpecflux), FLOAT_FIELD(proposeThreshold), FLOAT_FIELD(proposeReachSeconds),
     FLOAT_FIELD(proposeApartSeconds), FLOAT_FIELD(proposeFlatness), FLOAT_FIELD(proposeFlatHz), FLOAT_FIELD(proposeFlatTopHz),
     FLOAT_FIELD(proposeFlatSeconds), FLOAT_FIELD(audibleFloor), FLOAT_FIELD(audibleSeconds),
     FLOAT_FIELD(audibleLocalRatio), FLOAT_FIELD(audibleLocalSeconds), FLOAT_FIELD(snapRise),

@@ -50,13 +50,14 @@ BandFluxOnsetAnalysis::Settings BandFluxOnsetAnalysis::DefaultSettings()
     s.proposeHitRise = 0.12f;
     s.proposeReachSeconds = 0.010f;
     s.proposeApartSeconds = 0.080f;
+    s.proposeSpecflux = 0.15f;      // spectral flux finds fast hats at low rates that high-frequency content misses
     s.proposeFlatness = 0.3f;       // drums sit above it, a xylophone or a woodblock ringing on below
     s.proposeFlatHz = 2000.0f;
     s.proposeFlatTopHz = 7000.0f;   // below what a low-rate MP3 keeps
     s.proposeFlatSeconds = 0.5f; // nearer, a proposal is mostly the same sound as an onset already found
     s.audibleFloor = 0.6f;          // an electric piano's release changes its colour at about 0.5
-    s.audibleLocalSeconds = 3.0f;
-    s.audibleLocalRatio = 0.15f;    // a soft intro before a loud part keeps its notes
+    s.audibleLocalSeconds = 2.0f;
+    s.audibleLocalRatio = 0.20f;    // a soft intro before a loud part keeps its notes
     s.audibleSeconds = 0.030f;
     s.snapRise = 0.3f;              // higher leaves plucks placed early, by their note frame
     s.snapBackSeconds = 0.020f;
@@ -339,11 +340,18 @@ void BandFluxOnsetAnalysis::AddHits(std::vector<Onset>& onsets, const float* mon
     const Settings& s = mSettings;
     const AubioOnsetAnalysis::Settings hfc{"hfc", 512, 256, s.proposeThreshold, -90.0f, 0.012f, true};
     bool cancelled = false;
-    const std::vector<Onset> proposals = AubioOnsetAnalysis(hfc).Analyze(mono, frames, sampleRate, [&progress, &cancelled](float fraction) {
+    std::vector<Onset> proposals = AubioOnsetAnalysis(hfc).Analyze(mono, frames, sampleRate, [&progress, &cancelled](float fraction) {
         cancelled = cancelled || !progress(fraction);
         return !cancelled;
     });
     if (cancelled) return;
+    if (s.proposeSpecflux > 0.0f) {
+        AubioOnsetAnalysis::Settings flux = AubioOnsetAnalysis::DefaultSettings();
+        flux.threshold = s.proposeSpecflux;
+        std::vector<Onset> more = AubioOnsetAnalysis(flux).Analyze(mono, frames, sampleRate, nullptr);
+        proposals.insert(proposals.end(), more.begin(), more.end());
+        std::sort(proposals.begin(), proposals.end(), [](const Onset& a, const Onset& b) { return a.time < b.time; });
+    }
     const int n = static_cast<int>(hitRise.size());
     const int reach = static_cast<int>(std::lround(s.proposeReachSeconds / secondsPerFrame));
     const float near = s.proposeApartSeconds;

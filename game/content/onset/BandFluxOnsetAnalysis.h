@@ -42,6 +42,7 @@ public:
         float echoSeconds;          // within this after an onset, a peak must reach
         float echoRatio;            // this fraction of the onset's own (one ringing note fires once)
         float proposeThreshold;     // soft hits found by high-frequency content (aubio's, at this threshold) are added
+        float proposeSpecflux;      // (and spectral flux's, at this threshold; 0: not)
         float proposeHitRise;       // where the hit frame rises by this (0: none are)
         float proposeReachSeconds;  // within this of the hit,
         float proposeApartSeconds;  // and no onset is this near,

@@ -8,9 +8,9 @@ Two lists, never mixed:
 - HELD_OUT: the clips the detector is reported and tested on. They were picked (seeds, instruments, tempos,
   rates, levels) before the tuning they measure and must not be used to choose a setting; a change to the
   detector is judged on DEVELOPMENT first and only then measured here. Every held-out case differs from every
-  development case in its generator seed and, but for the piano and the drum kit, in its instruments; most
-  also in tempo. A held-out list whose results have steered the work is moved into DEVELOPMENT and a new one
-  written (FIRST_HELD_OUT, SECOND_HELD_OUT and THIRD_HELD_OUT were).
+  development case in its generator seed and in its instruments or the style they play; most also in tempo.
+  A held-out list whose results have steered the work is moved into DEVELOPMENT and a new one written (the
+  four lists before it were).
 
 A style generator makes a Clip: a list of (beat, tempo) changes and a list of notes (beat, length in beats,
 channel, key, velocity); programs are per channel. Times are written in beats and converted through the tempo
@@ -440,11 +440,10 @@ THIRD_HELD_OUT = [
     Case('timpani_soft_loud_48k', soft_then_loud, 318, rate=48000, programs={0: 47}, bpm=100),
 ]
 
-# Reported and tested on, never tuned on: written before the tuning it measures started, and run only to measure.
-# Other seeds than any development case (400 and up), and instruments no development case has (tinkle bell,
-# reed and tango organs, sitar, baritone sax over tremolo strings, shanai, shakuhachi, fifths lead, melodic
-# tom, orchestra hits, synth drum, whistle and blown-bottle leads, taiko, crystal, other pads), at other tempos.
-HELD_OUT = [
+# The fourth held-out list, measured once before its last changes (mean F 0.943, the detector before these
+# changes 0.932) and once after them, which unit tests, not it, decided (0.943 again); fast drums at 22 kHz
+# fell 0.031 below spectral flux there, which steers the work after it, so it is development now as well.
+FOURTH_HELD_OUT = [
     Case('tinklebell_22k_mono', sparse_piano, 401, rate=22050, channels=1, programs={0: 112}, bpm=98),
     Case('reedorgan_short_quiet', sparse_piano, 402, rate=48000, gain=QUIET, limit=5.0, programs={0: 20}, bpm=108),
     Case('sitar_lead_mono', sparse_piano, 403, channels=1, lead=2.0, programs={0: 104}, bpm=84),
@@ -465,7 +464,34 @@ HELD_OUT = [
     Case('crystal_soft_loud_48k', soft_then_loud, 417, rate=48000, programs={0: 98}, bpm=104),
 ]
 
-DEVELOPMENT += FIRST_HELD_OUT + SECOND_HELD_OUT + THIRD_HELD_OUT
+# Reported and tested on, never tuned on: written once the detector's settings were chosen and before it was
+# first run, and run only to measure. Other seeds than any development case (500 and up). The General MIDI set has all but three of its instruments
+# in the lists above, so these take the last ones (bagpipe, a science-fiction pad) and otherwise instruments in
+# styles no development case plays them in (harp, vibraphone and banjo in sparse chords, synth brass and
+# ocarina over other pads in legato, piano and nylon guitar in arpeggios, trumpet and flute leading a band,
+# steel guitar and sitar riffs), at other tempos.
+HELD_OUT = [
+    Case('harp_22k_mono', sparse_piano, 501, rate=22050, channels=1, programs={0: 46}, bpm=88),
+    Case('vibes_short_quiet', sparse_piano, 502, rate=48000, gain=QUIET, limit=5.0, programs={0: 11}, bpm=102),
+    Case('banjo_lead_mono_loud', sparse_piano, 503, channels=1, gain=LOUD, lead=2.0, programs={0: 105}, bpm=92),
+    Case('bagpipe_22k_mono', legato_strings, 504, rate=22050, channels=1, programs={0: 109, 1: 103}, bpm=70),
+    Case('synthbrass_48k_loud', legato_strings, 505, rate=48000, gain=LOUD, programs={0: 62, 1: 89}, bpm=82),
+    Case('ocarina_halo_short_quiet', legato_strings, 506, gain=QUIET, limit=5.0, programs={0: 79, 1: 94}, bpm=60),
+    Case('drums_long', dense_drums, 507, bpm=128, size=1.5),
+    Case('drums_22k_mono_loud', dense_drums, 508, rate=22050, channels=1, gain=LOUD, bpm=112),
+    Case('piano_arps_48k_mono', fast_arpeggios, 509, rate=48000, channels=1, programs={0: 0}, bpm=132),
+    Case('nylon_arps_22k_quiet', fast_arpeggios, 510, rate=22050, gain=QUIET, programs={0: 24}, bpm=108),
+    Case('band_epiano_48k_mono_long', tempo_change, 511, rate=48000, channels=1, programs={0: 4, 1: 36}, size=2.0),
+    Case('steel_riff_mono_loud', leading_silence, 512, channels=1, gain=LOUD, programs={0: 25}, bpm=112),
+    Case('sitar_riff_48k_quiet_lead', leading_silence, 513, rate=48000, gain=QUIET, lead=1.0, programs={0: 104}, bpm=88),
+    Case('pop_trumpet_22k_long', pop_band, 514, rate=22050, programs={0: 56, 1: 34, 2: 48}, bpm=100, size=3.0),
+    Case('pop_flute_48k_mono_quiet', pop_band, 515, rate=48000, channels=1, gain=QUIET, programs={0: 73, 1: 35, 2: 52},
+         bpm=126),
+    Case('harp_soft_loud', soft_then_loud, 516, programs={0: 46}, bpm=84),
+    Case('vibes_soft_loud_22k_mono', soft_then_loud, 517, rate=22050, channels=1, programs={0: 11}, bpm=112),
+]
+
+DEVELOPMENT += FIRST_HELD_OUT + SECOND_HELD_OUT + THIRD_HELD_OUT + FOURTH_HELD_OUT
 
 SETS = {'development': DEVELOPMENT, 'held-out': HELD_OUT}
 

@@ -9,7 +9,11 @@ method of the `aubioonset` command (its default settings) against the MIDI note-
 Which clips: clips.DEVELOPMENT is what the detector's settings were tuned and decided on; clips.HELD_OUT was
 fixed before the tuning and is only ever measured, never tuned on. ctest runs the held-out set with
 --require-mean, --require-margin and --require-clip-gap, so a detector change that loses accuracy on audio it
-was not tuned on fails there.
+was not tuned on fails there. To try settings, use tune.py (development clips only) with onset-tune, which
+runs the detector with settings given on its input; `onset-tune --trace` shows what one analysis saw.
+
+Rendered clips and aubio's onsets are kept in --work between runs (a clip is rendered again when its MIDI or
+how it is rendered changes), and the clips are rendered and analysed on every core.
 
 Every clip is rendered at its own sample rate (22.05, 44.1 or 48 kHz), in stereo or mixed down to mono, at its
 own master level, and encoded at that rate.

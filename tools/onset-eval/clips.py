@@ -10,7 +10,7 @@ Two lists, never mixed:
   detector is judged on DEVELOPMENT first and only then measured here. Every held-out case differs from every
   development case in its generator seed and in its instruments or the style they play; most also in tempo.
   A held-out list whose results have steered the work is moved into DEVELOPMENT and a new one written (the
-  four lists before it were).
+  five lists before it were).
 
 A style generator makes a Clip: a list of (beat, tempo) changes and a list of notes (beat, length in beats,
 channel, key, velocity); programs are per channel. Times are written in beats and converted through the tempo
@@ -464,13 +464,15 @@ FOURTH_HELD_OUT = [
     Case('crystal_soft_loud_48k', soft_then_loud, 417, rate=48000, programs={0: 98}, bpm=104),
 ]
 
-# Reported and tested on, never tuned on: written once the detector's settings were chosen and before it was
-# first run, and run only to measure. Other seeds than any development case (500 and up). The General MIDI set has all but three of its instruments
+# The fifth held-out list, measured once (mean F 0.957, the detector before these changes 0.940; three clips
+# more than 0.02 below the best aubio method on them: a short quiet vibraphone with an onset where the file
+# starts, a loud synth brass, a harp's soft intro). It joins the development clips for the work after it.
+# Other seeds than any development case (500 and up). The General MIDI set has all but three of its instruments
 # in the lists above, so these take the last ones (bagpipe, a science-fiction pad) and otherwise instruments in
 # styles no development case plays them in (harp, vibraphone and banjo in sparse chords, synth brass and
 # ocarina over other pads in legato, piano and nylon guitar in arpeggios, trumpet and flute leading a band,
 # steel guitar and sitar riffs), at other tempos.
-HELD_OUT = [
+FIFTH_HELD_OUT = [
     Case('harp_22k_mono', sparse_piano, 501, rate=22050, channels=1, programs={0: 46}, bpm=88),
     Case('vibes_short_quiet', sparse_piano, 502, rate=48000, gain=QUIET, limit=5.0, programs={0: 11}, bpm=102),
     Case('banjo_lead_mono_loud', sparse_piano, 503, channels=1, gain=LOUD, lead=2.0, programs={0: 105}, bpm=92),
@@ -491,7 +493,34 @@ HELD_OUT = [
     Case('vibes_soft_loud_22k_mono', soft_then_loud, 517, rate=22050, channels=1, programs={0: 11}, bpm=112),
 ]
 
-DEVELOPMENT += FIRST_HELD_OUT + SECOND_HELD_OUT + THIRD_HELD_OUT + FOURTH_HELD_OUT
+# Reported and tested on, never tuned on: written before the work it measures started, and run only to
+# measure. Other seeds than any development case (600 and up), and instruments in styles no development case
+# plays them in (harpsichord, guitars, organ and synth strings in sparse chords; piano, electric piano, guitars,
+# pizzicato and a synth lead in legato lines; clarinet, flute and marimba arpeggios; bass and horn riffs; an
+# electric piano, a guitar and strings played soft then loud), at other tempos.
+HELD_OUT = [
+    Case('harpsichord_sparse_22k_mono', sparse_piano, 601, rate=22050, channels=1, programs={0: 6}, bpm=90),
+    Case('jazzguitar_sparse_short_quiet', sparse_piano, 602, rate=48000, gain=QUIET, limit=5.0, programs={0: 26},
+         bpm=100),
+    Case('synthstrings_sparse_lead_mono', sparse_piano, 603, channels=1, lead=2.5, programs={0: 50}, bpm=76),
+    Case('organ_sparse_48k_loud', sparse_piano, 604, rate=48000, gain=LOUD, programs={0: 18}, bpm=110),
+    Case('piano_legato_22k_mono', legato_strings, 605, rate=22050, channels=1, programs={0: 1, 1: 88}, bpm=72),
+    Case('epiano_legato_short_quiet', legato_strings, 606, gain=QUIET, limit=5.0, programs={0: 4, 1: 91}, bpm=68),
+    Case('guitar_legato_48k_loud', legato_strings, 607, rate=48000, gain=LOUD, programs={0: 27, 1: 90}, bpm=84),
+    Case('pizz_legato_mono', legato_strings, 608, channels=1, programs={0: 45, 1: 93}, bpm=92),
+    Case('drums_48k_quiet_long', dense_drums, 609, rate=48000, gain=QUIET, bpm=122, size=1.5),
+    Case('drums_22k_stereo_slow', dense_drums, 610, rate=22050, bpm=90),
+    Case('clarinet_arps_22k', fast_arpeggios, 611, rate=22050, programs={0: 71}, bpm=120),
+    Case('flute_arps_48k_mono_loud', fast_arpeggios, 612, rate=48000, channels=1, gain=LOUD, programs={0: 73}, bpm=126),
+    Case('marimba_arps_quiet_lead', fast_arpeggios, 613, gain=QUIET, lead=1.5, programs={0: 12}, bpm=104),
+    Case('bass_riff_22k_mono', leading_silence, 614, rate=22050, channels=1, programs={0: 33}, bpm=100),
+    Case('horn_riff_48k', leading_silence, 615, rate=48000, programs={0: 60}, bpm=92),
+    Case('epiano_soft_loud_48k_mono', soft_then_loud, 616, rate=48000, channels=1, programs={0: 5}, bpm=96),
+    Case('guitar_soft_loud_22k', soft_then_loud, 617, rate=22050, programs={0: 25}, bpm=108),
+    Case('strings_soft_loud_mono_quiet', soft_then_loud, 618, channels=1, gain=QUIET, programs={0: 49}, bpm=76),
+]
+
+DEVELOPMENT += FIRST_HELD_OUT + SECOND_HELD_OUT + THIRD_HELD_OUT + FOURTH_HELD_OUT + FIFTH_HELD_OUT
 
 SETS = {'development': DEVELOPMENT, 'held-out': HELD_OUT}
 

@@ -59,6 +59,7 @@ BandFluxOnsetAnalysis::Settings BandFluxOnsetAnalysis::DefaultSettings()
     s.audibleLocalSeconds = 2.0f;
     s.audibleLocalRatio = 0.20f;    // a soft intro before a loud part keeps its notes
     s.audibleSeconds = 0.030f;
+    s.audibleMinimum = 0.06f;       // the faint stir where a quiet file starts is not a note
     s.snapRise = 0.3f;              // higher leaves plucks placed early, by their note frame
     s.snapBackSeconds = 0.020f;
     s.snapAheadSeconds = 0.030f;
@@ -180,7 +181,7 @@ private:
 
 struct PeakRule {
     int peak, before, after, minGap, echo, audibleReach, local;
-    float meanWeight, delta, echoRatio, audibleFloor, firstRatio, localRatio;
+    float meanWeight, delta, echoRatio, audibleFloor, audibleMinimum, firstRatio, localRatio;
 };
 
 std::vector<int> PickPeaks(const std::vector<float>& flux, const std::vector<float>& audible, const PeakRule& rule)
@@ -220,7 +221,10 @@ std::vector<int> PickPeaks(const std::vector<float>& flux, const std::vector<flo
         if (rule.audibleFloor > 0.0f) {
             float louder = 0.0f;
             for (int j = std::max(0, i - rule.audibleReach); j <= std::min(n - 1, i + rule.audibleReach); ++j) louder = std::max(louder, audible[static_cast<size_t>(j)]);
-            const float floor = rule.localRatio > 0.0f ? std::min(rule.audibleFloor, rule.localRatio * around[static_cast<size_t>(i)]) : rule.audibleFloor;
+            // Never below the least a player could hear: the first faint stir of a quiet file has nothing before it.
+            const float floor = rule.localRatio > 0.0f
+                                    ? std::max(rule.audibleMinimum, std::min(rule.audibleFloor, rule.localRatio * around[static_cast<size_t>(i)]))
+                                    : rule.audibleFloor;
             if (louder < floor) continue;
         }
         if (!picked.empty() && i - picked.back() <= rule.minGap) {
@@ -472,6 +476,7 @@ std::vector<Onset> BandFluxOnsetAnalysis::Analyze(const float* mono, size_t fram
     rule.echoRatio = s.echoRatio;
     rule.audibleReach = frames_of(s.audibleSeconds);
     rule.audibleFloor = s.audibleFloor;
+    rule.audibleMinimum = s.audibleMinimum;
     rule.local = frames_of(s.audibleLocalSeconds);
     rule.localRatio = s.audibleLocalRatio;
     AttackRule attack;

@@ -53,7 +53,8 @@ public:
         float audibleFloor;         // a peak must make the clip this much louder where it rises (0: any rise)
         float audibleSeconds;       // within this of it,
         float audibleLocalRatio;    // or this share of the largest such rise over
-        float audibleLocalSeconds;  // this before it, when that is less (0: the floor alone)
+        float audibleLocalSeconds;  // this before it, when that is less (0: the floor alone),
+        float audibleMinimum;       // but never less than this
         float snapRise;             // an onset moves to the sharpest hit-frame rise of at least this
         float snapBackSeconds;      // from this far before it
         float snapAheadSeconds;     // to this far after it, or else to the first such rise up to

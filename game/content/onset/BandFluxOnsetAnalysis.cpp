@@ -49,12 +49,12 @@ BandFluxOnsetAnalysis::Settings BandFluxOnsetAnalysis::DefaultSettings()
     s.proposeThreshold = 0.3f;      // lower proposes the flicker of pop leads, which the hit frame lets through
     s.proposeHitRise = 0.12f;
     s.proposeReachSeconds = 0.010f;
-    s.proposeApartSeconds = 0.080f;
+    s.proposeApartSeconds = 0.080f; // nearer, a proposal is mostly the same sound as an onset already found
     s.proposeSpecflux = 0.15f;      // spectral flux finds fast hats at low rates that high-frequency content misses
     s.proposeFlatness = 0.3f;       // drums sit above it, a xylophone or a woodblock ringing on below
     s.proposeFlatHz = 2000.0f;
     s.proposeFlatTopHz = 7000.0f;   // below what a low-rate MP3 keeps
-    s.proposeFlatSeconds = 0.5f; // nearer, a proposal is mostly the same sound as an onset already found
+    s.proposeFlatSeconds = 0.5f;
     s.audibleFloor = 0.6f;          // an electric piano's release changes its colour at about 0.5
     s.audibleLocalSeconds = 2.0f;
     s.audibleLocalRatio = 0.20f;    // a soft intro before a loud part keeps its notes

@@ -46,10 +46,10 @@ public:
         float proposeHitRise;       // where the hit frame rises by this (0: none are)
         float proposeReachSeconds;  // within this of the hit,
         float proposeApartSeconds;  // and no onset is this near,
-        float proposeFlatness;      // in a stretch whose spectrum above
-        float proposeFlatHz;        // this (and below
-        float proposeFlatTopHz;     // this) is at least this noise-like (flatness, median over
-        float proposeFlatSeconds;   // this on each side; 0: anywhere)
+        float proposeFlatness;      // in a stretch at least this noise-like (spectral flatness, median over
+        float proposeFlatSeconds;   // this on each side, of the hit frame between
+        float proposeFlatHz;        // this
+        float proposeFlatTopHz;     // and this; 0: anywhere)
         float audibleFloor;         // a peak must make the clip this much louder where it rises (0: any rise)
         float audibleSeconds;       // within this of it,
         float audibleLocalRatio;    // or this share of the largest such rise over
@@ -75,7 +75,8 @@ public:
         double secondsPerFrame = 0.0;
         std::vector<float> flux, hit, audible;   // the onset function, the hit frame's rise, how much louder
         std::vector<int> peaks;             // the frames picked, before they move to their attacks
-        std::vector<Onset> proposals;       // the hits proposed; strength: 0 taken, 1 an onset near, 2 one taken near, 3 no hit-frame rise
+        std::vector<Onset> proposals;       // the hits proposed; strength: 0 taken, 1 an onset near, 2 one taken
+                                            // near, 3 no hit-frame rise, 4 nothing noise-like around
     };
     void SetTrace(Trace* trace) { mTrace = trace; }
 

@@ -10,7 +10,7 @@ Two lists, never mixed:
   detector is judged on DEVELOPMENT first and only then measured here. Every held-out case differs from every
   development case in its generator seed and in its instruments or the style they play; most also in tempo.
   A held-out list whose results have steered the work is moved into DEVELOPMENT and a new one written (the
-  five lists before it were).
+  six lists before it were).
 
 A style generator makes a Clip: a list of (beat, tempo) changes and a list of notes (beat, length in beats,
 channel, key, velocity); programs are per channel. Times are written in beats and converted through the tempo
@@ -493,12 +493,12 @@ FIFTH_HELD_OUT = [
     Case('vibes_soft_loud_22k_mono', soft_then_loud, 517, rate=22050, channels=1, programs={0: 11}, bpm=112),
 ]
 
-# Reported and tested on, never tuned on: written before the work it measures started, and run only to
-# measure. Other seeds than any development case (600 and up), and instruments in styles no development case
+# The sixth held-out list, measured once (mean F 0.918, the detector before this work 0.896). It joins the
+# development clips for the work after it. Other seeds than any development case (600 and up), and instruments in styles no development case
 # plays them in (harpsichord, guitars, organ and synth strings in sparse chords; piano, electric piano, guitars,
 # pizzicato and a synth lead in legato lines; clarinet, flute and marimba arpeggios; bass and horn riffs; an
 # electric piano, a guitar and strings played soft then loud), at other tempos.
-HELD_OUT = [
+SIXTH_HELD_OUT = [
     Case('harpsichord_sparse_22k_mono', sparse_piano, 601, rate=22050, channels=1, programs={0: 6}, bpm=90),
     Case('jazzguitar_sparse_short_quiet', sparse_piano, 602, rate=48000, gain=QUIET, limit=5.0, programs={0: 26},
          bpm=100),
@@ -520,7 +520,36 @@ HELD_OUT = [
     Case('strings_soft_loud_mono_quiet', soft_then_loud, 618, channels=1, gain=QUIET, programs={0: 49}, bpm=76),
 ]
 
-DEVELOPMENT += FIRST_HELD_OUT + SECOND_HELD_OUT + THIRD_HELD_OUT + FOURTH_HELD_OUT + FIFTH_HELD_OUT
+# Reported and tested on, never tuned on: written before the work it measures started, and run only to
+# measure. Other seeds than any development case (700 and up), and instruments in styles no development case
+# plays them in (a music box, an oboe and a trumpet in sparse chords; a clavinet, a harpsichord and a celesta
+# over organ and guitar pads in legato; an accordion and a violin in arpeggios; harp and clavinet riffs; a band
+# of two guitars; pop led by a nylon guitar and a marimba; a clarinet and a dulcimer soft then loud), at other
+# tempos.
+HELD_OUT = [
+    Case('musicbox_sparse_48k_mono', sparse_piano, 701, rate=48000, channels=1, programs={0: 10}, bpm=96),
+    Case('oboe_sparse_22k_quiet', sparse_piano, 702, rate=22050, gain=QUIET, programs={0: 68}, bpm=84),
+    Case('trumpet_sparse_short_loud', sparse_piano, 703, gain=LOUD, limit=5.0, programs={0: 56}, bpm=112),
+    Case('clavinet_legato_48k_mono', legato_strings, 704, rate=48000, channels=1, programs={0: 7, 1: 19}, bpm=74),
+    Case('harpsichord_legato_22k', legato_strings, 705, rate=22050, programs={0: 6, 1: 24}, bpm=80),
+    Case('celesta_legato_mono_quiet_lead', legato_strings, 706, channels=1, gain=QUIET, lead=2.0,
+         programs={0: 8, 1: 25}, bpm=66),
+    Case('drums_22k_quiet_long', dense_drums, 707, rate=22050, gain=QUIET, bpm=116, size=1.5),
+    Case('drums_48k_stereo_fast', dense_drums, 708, rate=48000, bpm=144),
+    Case('accordion_arps_22k_mono', fast_arpeggios, 709, rate=22050, channels=1, programs={0: 21}, bpm=96),
+    Case('violin_arps_48k_loud', fast_arpeggios, 710, rate=48000, gain=LOUD, programs={0: 40}, bpm=118),
+    Case('harp_riff_mono', leading_silence, 711, channels=1, programs={0: 46}, bpm=104),
+    Case('clavinet_riff_22k_loud_lead', leading_silence, 712, rate=22050, gain=LOUD, lead=2.0, programs={0: 7},
+         bpm=96),
+    Case('band_guitars_48k_long', tempo_change, 713, rate=48000, programs={0: 25, 1: 24}, size=2.0),
+    Case('pop_nylon_22k_mono', pop_band, 714, rate=22050, channels=1, programs={0: 24, 1: 1, 2: 19}, bpm=112),
+    Case('pop_marimba_48k_long_quiet', pop_band, 715, rate=48000, gain=QUIET, programs={0: 12, 1: 3, 2: 21}, bpm=102,
+         size=3.0),
+    Case('clarinet_soft_loud_22k', soft_then_loud, 716, rate=22050, programs={0: 71}, bpm=88),
+    Case('dulcimer_soft_loud_48k_mono', soft_then_loud, 717, rate=48000, channels=1, programs={0: 15}, bpm=100),
+]
+
+DEVELOPMENT += FIRST_HELD_OUT + SECOND_HELD_OUT + THIRD_HELD_OUT + FOURTH_HELD_OUT + FIFTH_HELD_OUT + SIXTH_HELD_OUT
 
 SETS = {'development': DEVELOPMENT, 'held-out': HELD_OUT}
 

@@ -521,7 +521,7 @@ SIXTH_HELD_OUT = [
 ]
 
 # Reported and tested on, never tuned on: written before the work it measures started, and run only to
-# measure. Other seeds than any development case (700 and up), and instruments in styles no development case
+# measure (the detector did not change after it was written). Other seeds than any development case (700 and up), and instruments in styles no development case
 # plays them in (a music box, an oboe and a trumpet in sparse chords; a clavinet, a harpsichord and a celesta
 # over organ and guitar pads in legato; an accordion and a violin in arpeggios; harp and clavinet riffs; a band
 # of two guitars; pop led by a nylon guitar and a marimba; a clarinet and a dulcimer soft then loud), at other

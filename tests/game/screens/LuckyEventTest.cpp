@@ -51,6 +51,7 @@ protected:
     static bool Shown(const GameObject* object) { return object && object->IsActiveSelf(); }
     bool OffersMoreKeys() const { return Shown(mLucky->ButtonMoreKeys) && Shown(mLucky->ButtonNoThanks); }
     static void AllBoxesGiveTheBall() { Config::Remote.LuckyEvent.DiamondPercent.assign(LuckyEvent::BOX_COUNT, -1); }
+    static void AllBoxesGiveDiamonds() { Config::Remote.LuckyEvent.DiamondPercent.assign(LuckyEvent::BOX_COUNT, 100); }
 
     DataFixture mData;
     RecordingViews mViews;
@@ -177,7 +178,7 @@ TEST_F(LuckyEventTest, WinIsAnnouncedOnceWhenTheVisitEndsAndOnlyAfterAWin)
         mWins = 0;
         mViews.newBallSprite.clear();
         if (c.ballFirst) AllBoxesGiveTheBall();
-        else Config::Remote.LuckyEvent = ConfigLuckyEvent{};
+        else AllBoxesGiveDiamonds();                  // the usual odds give the ball on the second box one time in 20
         Visit();
         Open(0);
         Open(1);
@@ -260,7 +261,9 @@ TEST_F(LuckyEventTest, DrawsFollowTheBoxOddsOverManySeeds)
         for (int k = 0; k < LuckyEvent::BOX_COUNT; ++k) {
             SCOPED_TRACE(k);
             const size_t i = static_cast<size_t>(k);
-            if (c.everyBox) ASSERT_GE(reached[i], ENOUGH);
+            if (c.everyBox) {
+                ASSERT_GE(reached[i], ENOUGH);
+            }
             if (reached[i] < ENOUGH) continue;
             const double p = std::min(c.table[i] + 1, 100) / 100.0;
             const double seen = static_cast<double>(diamonds[i]) / reached[i];

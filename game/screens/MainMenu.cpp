@@ -250,16 +250,9 @@ void BuildPrivacy(MainMenu& menu, Transform& content)
 
 MainMenu* MainMenu::Build(Transform& canvasRoot)
 {
-    RectTransform* view = Canvas::CreateNode("MainMenu", canvasRoot);
-    view->Stretch();
-    GameObject& object = view->GetGameObject();
-    object.AddComponent<View>();
-    Image* sky = object.AddComponent<Image>();
-    sky->SetColor(SKY_TOP);
-    sky->HasGradient = true;
-    sky->GradientBottom = SKY_BOTTOM;
+    GameObject& object = SkyView("MainMenu", canvasRoot);
     MainMenu* menu = object.AddComponent<MainMenu>();
-    Transform& root = view->GetTransform();
+    Transform& root = object.GetTransform();
 
     BuildDisk(*menu, root);
     menu->ButtonCheatLeft = HiddenButton(root, "CheatLeft", {0.5f, 1.0f}, {170, 220}, {-300, DISK_Y});

@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/View.h"
 #include "game/data/BallLooks.h"
 #include "game/data/ShopMgr.h"
 #include "game/screens/Icons.h"
@@ -23,6 +24,19 @@ RectTransform* Node(Transform& parent, const char* name, glm::vec2 anchor, glm::
     RectTransform* rect = Canvas::CreateNode(name, parent);
     rect->Place(anchor, size, position);
     return rect;
+}
+
+GameObject& SkyView(const std::string& name, Transform& canvasRoot)
+{
+    RectTransform* view = Canvas::CreateNode(name, canvasRoot);
+    view->Stretch();
+    GameObject& object = view->GetGameObject();
+    object.AddComponent<View>();
+    Image* sky = object.AddComponent<Image>();
+    sky->SetColor(SKY_TOP);
+    sky->HasGradient = true;
+    sky->GradientBottom = SKY_BOTTOM;
+    return object;
 }
 
 Image* Panel(RectTransform& rect, const Color& top, const Color& bottom, float radius, bool shadow)

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 
 class Button;
+class GameObject;
 class Image;
 class ShopMgr;
 class Slider;
@@ -40,6 +41,8 @@ inline const Color SHADOW = Hex(0x1E0B4A, 0.35f);
 
 // A node anchored at `anchor` of its parent (pivot alike), `size` units, offset by `position`.
 RectTransform* Node(Transform& parent, const char* name, glm::vec2 anchor, glm::vec2 size, glm::vec2 position = {0, 0});
+// A full-screen view named `name` on the canvas, painted with the sky's gradient: the node of a screen.
+GameObject& SkyView(const std::string& name, Transform& canvasRoot);
 // A rounded panel on `rect`: a top-to-bottom gradient (one colour when both are equal), a soft drop shadow.
 Image* Panel(RectTransform& rect, const Color& top, const Color& bottom, float radius, bool shadow);
 // A text filling its parent, less `inset` on each side.

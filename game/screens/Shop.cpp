@@ -107,16 +107,9 @@ void BuildFooter(Shop& shop, Transform& root)
 
 Shop* Shop::Build(Transform& canvasRoot)
 {
-    RectTransform* view = Canvas::CreateNode(std::string(NAME), canvasRoot);
-    view->Stretch();
-    GameObject& object = view->GetGameObject();
-    object.AddComponent<View>();
-    Image* sky = object.AddComponent<Image>();
-    sky->SetColor(SKY_TOP);
-    sky->HasGradient = true;
-    sky->GradientBottom = SKY_BOTTOM;
+    GameObject& object = SkyView(std::string(NAME), canvasRoot);
     Shop* shop = object.AddComponent<Shop>();
-    Transform& root = view->GetTransform();
+    Transform& root = object.GetTransform();
     BuildGrid(*shop, root);
     BuildHeader(*shop, root);
     BuildFooter(*shop, root);

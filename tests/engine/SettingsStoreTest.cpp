@@ -13,6 +13,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "common/PipeReports.h"
 #include "common/TempDir.h"
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
@@ -53,12 +54,7 @@ TEST(SettingsStore, KeepsEveryCommittedWriteWhenTheWriterIsKilled)
     int before = 0;                        // what the last round left: a child killed early commits nothing
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(round);
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
+        ForkedWriter child([&path](int reports) {
             SettingsStore store;
             if (!store.Open(path)) _exit(2);
             for (int value = store.GetInt("counter", 0) + 1;; ++value) {
@@ -66,17 +62,14 @@ TEST(SettingsStore, KeepsEveryCommittedWriteWhenTheWriterIsKilled)
                 // child rewrites that same value before moving the counter.
                 store.SetString("mirror", std::to_string(value));
                 store.SetInt("counter", value);
-                if (write(fds[1], &value, sizeof value) != sizeof value) _exit(3);
+                if (write(reports, &value, sizeof value) != sizeof value) _exit(3);
             }
-        }
-        close(fds[1]);
+        });
+        ASSERT_TRUE(child.IsRunning());
         usleep(2000 + random() % 30000);
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
+        child.KillAndWait();
         int value = 0, last = before;
-        while (read(fds[0], &value, sizeof value) == sizeof value) last = value;
-        close(fds[0]);
+        while (read(child.Reports(), &value, sizeof value) == sizeof value) last = value;
 
         SettingsStore store;
         ASSERT_TRUE(store.Open(path));

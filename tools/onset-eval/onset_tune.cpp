@@ -66,44 +66,44 @@ bool Apply(const std::string& line, Settings& settings, std::string& error)
     return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// The decoded file, or nothing after one error line.
+AudioClipPtr Decode(const std::string& path)
 {
-    std::vector<std::string> files(argv + 1, argv + argc);
-    if (files.empty() || files[0] == "--help") {
-        std::fputs("usage: onset-tune FILE.mp3 ... < settings lines (name=value ...; empty: the defaults)\n"
-                   "       onset-tune --trace FILE.mp3 [name=value ...]: every frame's time, onset function, hit rise\n"
-                   "                  and 1 where a peak was picked\n", stderr);
-        return files.empty() ? 2 : 0;
+    std::string why;
+    AudioClipPtr clip = Mp3Decoder::DecodeFile(path, &why);
+    if (!clip) std::fprintf(stderr, "error: %s: not a playable MP3 (%s)\n", path.c_str(), why.c_str());
+    return clip;
+}
+
+// onset-tune --trace FILE [name=value ...]
+int RunTrace(const std::vector<std::string>& args)
+{
+    std::string line, error;
+    for (size_t i = 2; i < args.size(); ++i) line += args[i] + " ";
+    Settings settings = BandFluxOnsetAnalysis::DefaultSettings();
+    if (!Apply(line, settings, error)) {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return 2;
     }
-    if (files[0] == "--trace" && files.size() >= 2) {
-        std::string line, error;
-        for (size_t i = 2; i < files.size(); ++i) line += files[i] + " ";
-        Settings settings = BandFluxOnsetAnalysis::DefaultSettings();
-        if (!Apply(line, settings, error)) {
-            std::fprintf(stderr, "error: %s\n", error.c_str());
-            return 2;
-        }
-        std::string why;
-        const AudioClipPtr clip = Mp3Decoder::DecodeFile(files[1], &why);
-        if (!clip) {
-            std::fprintf(stderr, "error: %s: not a playable MP3 (%s)\n", files[1].c_str(), why.c_str());
-            return 1;
-        }
-        BandFluxOnsetAnalysis analysis(settings);
-        BandFluxOnsetAnalysis::Trace trace;
-        analysis.SetTrace(&trace);
-        OnsetAnalyzer::AnalyzeClip(*clip, analysis, nullptr);
-        for (const Onset& proposal : trace.proposals) std::printf("# proposal %.4f %d\n", proposal.time, static_cast<int>(proposal.strength));
-        size_t peak = 0;
-        for (size_t k = 0; k < trace.flux.size(); ++k) {
-            const bool picked = peak < trace.peaks.size() && static_cast<size_t>(trace.peaks[peak]) == k;
-            if (picked) ++peak;
-            std::printf("%.3f %.4f %.4f %d %.4f\n", k * trace.secondsPerFrame, trace.flux[k], trace.hit[k], picked ? 1 : 0, trace.audible[k]);
-        }
-        return 0;
+    const AudioClipPtr clip = Decode(args[1]);
+    if (!clip) return 1;
+    BandFluxOnsetAnalysis analysis(settings);
+    BandFluxOnsetAnalysis::Trace trace;
+    analysis.SetTrace(&trace);
+    OnsetAnalyzer::AnalyzeClip(*clip, analysis, nullptr);
+    for (const Onset& proposal : trace.proposals) std::printf("# proposal %.4f %d\n", proposal.time, static_cast<int>(proposal.strength));
+    size_t peak = 0;
+    for (size_t k = 0; k < trace.flux.size(); ++k) {
+        const bool picked = peak < trace.peaks.size() && static_cast<size_t>(trace.peaks[peak]) == k;
+        if (picked) ++peak;
+        std::printf("%.3f %.4f %.4f %d %.4f\n", k * trace.secondsPerFrame, trace.flux[k], trace.hit[k], picked ? 1 : 0, trace.audible[k]);
     }
+    return 0;
+}
+
+// onset-tune FILE ... < settings lines
+int RunSets(const std::vector<std::string>& files)
+{
     std::vector<Settings> sets;
     for (std::string line; std::getline(std::cin, line);) {
         Settings settings = BandFluxOnsetAnalysis::DefaultSettings();
@@ -115,14 +115,8 @@ int main(int argc, char** argv)
         sets.push_back(settings);
     }
     std::vector<AudioClipPtr> clips(files.size());
-    for (size_t i = 0; i < files.size(); ++i) {
-        std::string why;
-        clips[i] = Mp3Decoder::DecodeFile(files[i], &why);
-        if (!clips[i]) {
-            std::fprintf(stderr, "error: %s: not a playable MP3 (%s)\n", files[i].c_str(), why.c_str());
-            return 1;
-        }
-    }
+    for (size_t i = 0; i < files.size(); ++i)
+        if (!(clips[i] = Decode(files[i]))) return 1;
 
     const size_t jobs = sets.size() * files.size();
     std::vector<std::string> out(jobs);
@@ -144,4 +138,20 @@ int main(int argc, char** argv)
     for (std::thread& worker : workers) worker.join();
     for (const std::string& line : out) std::puts(line.c_str());
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty() || args[0] == "--help") {
+        std::fputs("usage: onset-tune FILE.mp3 ... < settings lines (name=value ...; empty: the defaults)\n"
+                   "       onset-tune --trace FILE.mp3 [name=value ...]: every frame's time, onset function, hit rise,\n"
+                   "                  1 where a peak was picked and how much louder the clip got; before them, the\n"
+                   "                  hits proposed and why each was or was not taken\n", stderr);
+        return args.empty() ? 2 : 0;
+    }
+    if (args[0] == "--trace" && args.size() >= 2) return RunTrace(args);
+    return RunSets(args);
 }

@@ -143,21 +143,13 @@ public:
             now[b] = magnitude > mFloor ? std::log1p(mCompression * magnitude / std::max(mPeaks[b], mWhitenFloor)) : 0.0f;
         }
         if (audible) {
-            std::fill(mReference.begin(), mReference.end(), 0.0f);
-            for (size_t j = 0; j < mSpan; ++j) {
-                const float* then = &mLevels[((k + mRing - mLag - j) % mRing) * count];
-                for (size_t b = 0; b < count; ++b) mReference[b] = std::max(mReference[b], then[b]);
-            }
+            TakeReference(mLevels, k);
             float louder = 0.0f;
             for (size_t b = 0; b < count; ++b)
                 louder += std::max(0.0f, levels[b] - mReference[b]) * static_cast<float>(mBands[b].second - mBands[b].first);
             *audible = louder;
         }
-        std::fill(mReference.begin(), mReference.end(), 0.0f);
-        for (size_t j = 0; j < mSpan; ++j) {
-            const float* then = &mHistory[((k + mRing - mLag - j) % mRing) * count];
-            for (size_t b = 0; b < count; ++b) mReference[b] = std::max(mReference[b], then[b]);
-        }
+        TakeReference(mHistory, k);
         float rise = 0.0f;
         for (size_t b = 0; b < count; ++b) {
             bool rising = true;
@@ -168,6 +160,17 @@ public:
     }
 
 private:
+    // Each band's largest value in `ring` over the frames frame `k` rises from.
+    void TakeReference(const std::vector<float>& ring, size_t k)
+    {
+        const size_t count = mBands.size();
+        std::fill(mReference.begin(), mReference.end(), 0.0f);
+        for (size_t j = 0; j < mSpan; ++j) {
+            const float* then = &ring[((k + mRing - mLag - j) % mRing) * count];
+            for (size_t b = 0; b < count; ++b) mReference[b] = std::max(mReference[b], then[b]);
+        }
+    }
+
     std::vector<std::pair<int, int>> mBands;     // [first bin, last bin)
     std::vector<float> mPeaks;
     std::vector<float> mHistory;                 // ring of the last lag + span frames' band values
@@ -178,6 +181,15 @@ private:
 };
 
 // [SECTION] Peak picking
+
+// The largest of `values` within `reach` frames of frame `i`.
+float MaxNear(const std::vector<float>& values, int i, int reach)
+{
+    float largest = 0.0f;
+    const int last = std::min(static_cast<int>(values.size()) - 1, i + reach);
+    for (int j = std::max(0, i - reach); j <= last; ++j) largest = std::max(largest, values[static_cast<size_t>(j)]);
+    return largest;
+}
 
 struct PeakRule {
     int peak, before, after, minGap, echo, audibleReach, local;
@@ -219,8 +231,7 @@ std::vector<int> PickPeaks(const std::vector<float>& flux, const std::vector<flo
         // A rise that is only large against its band's own quiet past (a note's release changing its colour)
         // is no onset: something must get louder, by enough to hear against the clip's level.
         if (rule.audibleFloor > 0.0f) {
-            float louder = 0.0f;
-            for (int j = std::max(0, i - rule.audibleReach); j <= std::min(n - 1, i + rule.audibleReach); ++j) louder = std::max(louder, audible[static_cast<size_t>(j)]);
+            const float louder = MaxNear(audible, i, rule.audibleReach);
             // Never below the least a player could hear: the first faint stir of a quiet file has nothing before it.
             const float floor = rule.localRatio > 0.0f
                                     ? std::max(rule.audibleMinimum, std::min(rule.audibleFloor, rule.localRatio * around[static_cast<size_t>(i)]))
@@ -372,8 +383,7 @@ void BandFluxOnsetAnalysis::AddHits(std::vector<Onset>& onsets, const float* mon
         if (!added.empty() && proposal.time - added.back().time <= near) { verdict(2); continue; }
         const int k = static_cast<int>(std::lround(proposal.time / secondsPerFrame));
         if (k < 0 || k >= n) continue;
-        float rise = 0.0f;
-        for (int j = std::max(0, k - reach); j <= std::min(n - 1, k + reach); ++j) rise = std::max(rise, hitRise[static_cast<size_t>(j)]);
+        const float rise = MaxNear(hitRise, k, reach);
         if (rise < s.proposeHitRise) { verdict(3); continue; }
         if (!flatness.empty()) {
             // Hits under a decay are the drums' (hats, cymbals, snares: noise); where nothing around is noise-like,

@@ -462,29 +462,21 @@ TEST_F(ProfileMgrTest, AKilledWriterAlwaysLeavesACommittedProfile)
     int totalSteps = 0;
     for (int round = 0; round < 100; ++round) {
         SCOPED_TRACE(round);
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
+        ForkedWriter child([&path](int reports) {
             SettingsStore store;
             if (!store.Open(path)) _exit(2);
             Session s(store);
-            if (!WriteReport(fds[1], store.GetString("profiles"))) _exit(3);
+            if (!WriteReport(reports, store.GetString("profiles"))) _exit(3);
             for (int k = 0;; ++k) {
                 PlayStep(s.profile, k);
-                if (!WriteReport(fds[1], store.GetString("profiles"))) _exit(3);
+                if (!WriteReport(reports, store.GetString("profiles"))) _exit(3);
             }
-        }
-        close(fds[1]);
+        });
+        ASSERT_TRUE(child.IsRunning());
         usleep(1000 + random() % 25000);
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
+        const int status = child.KillAndWait();
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself with " << WEXITSTATUS(status);
-        const std::vector<std::string> reports = ReadReports(fds[0]);
-        close(fds[0]);
+        const std::vector<std::string> reports = ReadReports(child.Reports());
 
         SettingsStore check;
         ASSERT_TRUE(check.Open(path));

@@ -148,23 +148,13 @@ TEST_F(GameMgrCrashTest, AKilledGameNeverLeavesAPurchaseOrAGiftHalfStored)
     int totalSteps = 0;
     for (int round = 0; round < 60; ++round) {
         SCOPED_TRACE(round);
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            PlayUntilKilled(path, fds[1]);
-        }
-        close(fds[1]);
+        ForkedWriter child([&path](int reports) { PlayUntilKilled(path, reports); });
+        ASSERT_TRUE(child.IsRunning());
         // Killed somewhere in a step: either after a while, or right after a step was done.
         if (round % 2 == 0) usleep(1000 + random() % 20000);
-        else totalSteps += ReadBytes(fds[0], 1 + static_cast<int>(random() % 12));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        totalSteps += ReadBytes(fds[0], 1 << 20);
-        close(fds[0]);
+        else totalSteps += ReadBytes(child.Reports(), 1 + static_cast<int>(random() % 12));
+        const int status = child.KillAndWait();
+        totalSteps += ReadBytes(child.Reports(), 1 << 20);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself with " << WEXITSTATUS(status);
 
         SettingsStore check;

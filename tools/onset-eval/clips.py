@@ -10,7 +10,7 @@ Two lists, never mixed:
   detector is judged on DEVELOPMENT first and only then measured here. Every held-out case differs from every
   development case in its generator seed and in its instruments or the style they play; most also in tempo.
   A held-out list whose results have steered the work is moved into DEVELOPMENT and a new one written (the
-  six lists before it were).
+  seven lists before it were).
 
 A style generator makes a Clip: a list of (beat, tempo) changes and a list of notes (beat, length in beats,
 channel, key, velocity); programs are per channel. Times are written in beats and converted through the tempo
@@ -520,13 +520,10 @@ SIXTH_HELD_OUT = [
     Case('strings_soft_loud_mono_quiet', soft_then_loud, 618, channels=1, gain=QUIET, programs={0: 49}, bpm=76),
 ]
 
-# Reported and tested on, never tuned on: written before the work it measures started, and run only to
-# measure (the detector did not change after it was written). Other seeds than any development case (700 and up), and instruments in styles no development case
-# plays them in (a music box, an oboe and a trumpet in sparse chords; a clavinet, a harpsichord and a celesta
-# over organ and guitar pads in legato; an accordion and a violin in arpeggios; harp and clavinet riffs; a band
-# of two guitars; pop led by a nylon guitar and a marimba; a clarinet and a dulcimer soft then loud), at other
-# tempos.
-HELD_OUT = [
+# The seventh held-out list, measured once (mean F 0.926, the detector before this work 0.905; three clips more
+# than 0.02 below the best aubio method on them: a short loud trumpet, a quiet oboe, a band of guitars). It joins
+# the development clips for the work after it.
+SEVENTH_HELD_OUT = [
     Case('musicbox_sparse_48k_mono', sparse_piano, 701, rate=48000, channels=1, programs={0: 10}, bpm=96),
     Case('oboe_sparse_22k_quiet', sparse_piano, 702, rate=22050, gain=QUIET, programs={0: 68}, bpm=84),
     Case('trumpet_sparse_short_loud', sparse_piano, 703, gain=LOUD, limit=5.0, programs={0: 56}, bpm=112),
@@ -549,7 +546,35 @@ HELD_OUT = [
     Case('dulcimer_soft_loud_48k_mono', soft_then_loud, 717, rate=48000, channels=1, programs={0: 15}, bpm=100),
 ]
 
-DEVELOPMENT += FIRST_HELD_OUT + SECOND_HELD_OUT + THIRD_HELD_OUT + FOURTH_HELD_OUT + FIFTH_HELD_OUT + SIXTH_HELD_OUT
+# Reported and tested on, never tuned on: written before the work it measures started. Other seeds than any
+# development case (800 and up), and instruments in styles no development case plays them in (a nylon guitar, a
+# cello, a tenor sax and a square lead in sparse chords; a marimba, a vibraphone, a finger bass and a piano in
+# legato lines; an electric piano, a trumpet and a jazz guitar in arpeggios; a clavinet leading the band; piano
+# and vibraphone riffs; pop led by a piano; a bright piano soft then loud), at other tempos.
+HELD_OUT = [
+    Case('nylon_sparse_22k_mono', sparse_piano, 801, rate=22050, channels=1, programs={0: 24}, bpm=94),
+    Case('cello_sparse_short_quiet', sparse_piano, 802, rate=48000, gain=QUIET, limit=5.0, programs={0: 42}, bpm=104),
+    Case('tenorsax_sparse_mono_loud_lead', sparse_piano, 803, channels=1, gain=LOUD, lead=1.5, programs={0: 66},
+         bpm=86),
+    Case('square_sparse_48k', sparse_piano, 804, rate=48000, programs={0: 80}, bpm=100),
+    Case('marimba_legato_22k_mono', legato_strings, 805, rate=22050, channels=1, programs={0: 12, 1: 89}, bpm=76),
+    Case('vibes_legato_short_quiet', legato_strings, 806, gain=QUIET, limit=5.0, programs={0: 11, 1: 92}, bpm=70),
+    Case('bass_legato_48k_loud', legato_strings, 807, rate=48000, gain=LOUD, programs={0: 33, 1: 48}, bpm=88),
+    Case('piano_legato_mono', legato_strings, 808, channels=1, programs={0: 0, 1: 52}, bpm=64),
+    Case('drums_48k_mono_fast', dense_drums, 809, rate=48000, channels=1, bpm=152),
+    Case('drums_22k_quiet_lead', dense_drums, 810, rate=22050, gain=QUIET, lead=1.0, bpm=108),
+    Case('epiano_arps_22k_mono', fast_arpeggios, 811, rate=22050, channels=1, programs={0: 4}, bpm=122),
+    Case('trumpet_arps_48k_quiet', fast_arpeggios, 812, rate=48000, gain=QUIET, programs={0: 56}, bpm=100),
+    Case('jazzguitar_arps_loud_lead', fast_arpeggios, 813, gain=LOUD, lead=1.0, programs={0: 26}, bpm=136),
+    Case('band_clavinet_22k_mono_long', tempo_change, 814, rate=22050, channels=1, programs={0: 7, 1: 35}, size=2.0),
+    Case('piano_riff_48k_mono', leading_silence, 815, rate=48000, channels=1, programs={0: 0}, bpm=98),
+    Case('vibes_riff_22k_quiet', leading_silence, 816, rate=22050, gain=QUIET, programs={0: 11}, bpm=116),
+    Case('pop_piano_loud_long', pop_band, 817, gain=LOUD, programs={0: 0, 1: 33, 2: 48}, bpm=108, size=3.0),
+    Case('brightpiano_soft_loud_48k_quiet', soft_then_loud, 818, rate=48000, gain=QUIET, programs={0: 1}, bpm=92),
+]
+
+DEVELOPMENT += (FIRST_HELD_OUT + SECOND_HELD_OUT + THIRD_HELD_OUT + FOURTH_HELD_OUT + FIFTH_HELD_OUT + SIXTH_HELD_OUT
+                + SEVENTH_HELD_OUT)
 
 SETS = {'development': DEVELOPMENT, 'held-out': HELD_OUT}
 

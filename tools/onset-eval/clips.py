@@ -546,7 +546,9 @@ SEVENTH_HELD_OUT = [
     Case('dulcimer_soft_loud_48k_mono', soft_then_loud, 717, rate=48000, channels=1, programs={0: 15}, bpm=100),
 ]
 
-# Reported and tested on, never tuned on: written before the work it measures started. Other seeds than any
+# Reported and tested on, never tuned on: written before the work it measures started, and measured once, with
+# the detector the seventh list measured (nothing tried on the development clips after it was written held up):
+# mean F 0.961, hfc's 0.876, no clip more than 0.02 below the best aubio method on it. Other seeds than any
 # development case (800 and up), and instruments in styles no development case plays them in (a nylon guitar, a
 # cello, a tenor sax and a square lead in sparse chords; a marimba, a vibraphone, a finger bass and a piano in
 # legato lines; an electric piano, a trumpet and a jazz guitar in arpeggios; a clavinet leading the band; piano

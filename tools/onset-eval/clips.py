@@ -5,7 +5,8 @@ stereo, master level, leading silence, length).
 Two lists, never mixed:
 
 - DEVELOPMENT: the clips the detector's settings are tuned and decided on. Look at these as often as you like.
-- HELD_OUT: the clips the detector is reported and tested on. They were picked (seeds, instruments, tempos,
+- HELD_OUT and NINTH_HELD_OUT (together the 'held-out' set): the clips the detector is reported and tested
+  on. They were picked (seeds, instruments, tempos,
   rates, levels) before the tuning they measure and must not be used to choose a setting; a change to the
   detector is judged on DEVELOPMENT first and only then measured here. Every held-out case differs from every
   development case in its generator seed and in its instruments or the style they play; most also in tempo.
@@ -575,10 +576,39 @@ HELD_OUT = [
     Case('brightpiano_soft_loud_48k_quiet', soft_then_loud, 818, rate=48000, gain=QUIET, programs={0: 1}, bpm=92),
 ]
 
+# Written before the work after the eighth list, to measure what that work leaves, once: other seeds than any
+# case above (900 and up), and instruments in styles no case above plays them in (an alto sax, a flute, a clean
+# guitar and strings in sparse chords; a xylophone, an organ, an electric piano and a square lead in legato
+# lines; a bright piano, a glockenspiel and an oboe in arpeggios; a harpsichord leading the band; electric
+# piano and marimba riffs; pop led by an organ; an electric piano soft then loud), at other tempos.
+NINTH_HELD_OUT = [
+    Case('altosax_sparse_48k_mono', sparse_piano, 901, rate=48000, channels=1, programs={0: 65}, bpm=92),
+    Case('flute_sparse_22k_short_quiet', sparse_piano, 902, rate=22050, gain=QUIET, limit=5.0, programs={0: 73},
+         bpm=110),
+    Case('guitar_sparse_loud_lead', sparse_piano, 903, gain=LOUD, lead=2.0, programs={0: 27}, bpm=84),
+    Case('strings_sparse_mono', sparse_piano, 904, channels=1, programs={0: 48}, bpm=72),
+    Case('xylophone_legato_48k', legato_strings, 905, rate=48000, programs={0: 13, 1: 95}, bpm=82),
+    Case('organ_legato_22k_mono_loud', legato_strings, 906, rate=22050, channels=1, gain=LOUD, programs={0: 16, 1: 48},
+         bpm=68),
+    Case('epiano2_legato_short_quiet', legato_strings, 907, gain=QUIET, limit=5.0, programs={0: 5, 1: 89}, bpm=74),
+    Case('square_legato_mono', legato_strings, 908, channels=1, programs={0: 80, 1: 49}, bpm=90),
+    Case('drums_loud', dense_drums, 909, gain=LOUD, bpm=134),
+    Case('drums_48k_mono_quiet_lead', dense_drums, 910, rate=48000, channels=1, gain=QUIET, lead=2.0, bpm=100),
+    Case('brightpiano_arps_48k_mono', fast_arpeggios, 911, rate=48000, channels=1, programs={0: 1}, bpm=128),
+    Case('glock_arps_22k_quiet', fast_arpeggios, 912, rate=22050, gain=QUIET, programs={0: 9}, bpm=112),
+    Case('oboe_arps_loud_lead', fast_arpeggios, 913, gain=LOUD, lead=1.5, programs={0: 68}, bpm=104),
+    Case('band_harpsichord_48k_long', tempo_change, 914, rate=48000, programs={0: 6, 1: 34}, size=2.0),
+    Case('epiano_riff_22k_mono', leading_silence, 915, rate=22050, channels=1, programs={0: 4}, bpm=106),
+    Case('marimba_riff_48k_quiet', leading_silence, 916, rate=48000, gain=QUIET, programs={0: 12}, bpm=94),
+    Case('pop_organ_22k_mono_long', pop_band, 917, rate=22050, channels=1, programs={0: 16, 1: 33, 2: 89}, bpm=114,
+         size=3.0),
+    Case('epiano_soft_loud_22k', soft_then_loud, 918, rate=22050, programs={0: 4}, bpm=100),
+]
+
 DEVELOPMENT += (FIRST_HELD_OUT + SECOND_HELD_OUT + THIRD_HELD_OUT + FOURTH_HELD_OUT + FIFTH_HELD_OUT + SIXTH_HELD_OUT
                 + SEVENTH_HELD_OUT)
 
-SETS = {'development': DEVELOPMENT, 'held-out': HELD_OUT}
+SETS = {'development': DEVELOPMENT, 'held-out': HELD_OUT + NINTH_HELD_OUT}
 
 
 def note_on_seconds(mid):

@@ -40,7 +40,8 @@ const Field FIELDS[] = {
     FLOAT_FIELD(proposeHitRise), FLOAT_FIELD(proposeSpecflux), FLOAT_FIELD(proposeThreshold), FLOAT_FIELD(proposeReachSeconds),
     FLOAT_FIELD(proposeApartSeconds), FLOAT_FIELD(proposeFlatness), FLOAT_FIELD(proposeFlatHz), FLOAT_FIELD(proposeFlatTopHz),
     FLOAT_FIELD(proposeFlatSeconds), FLOAT_FIELD(audibleFloor), FLOAT_FIELD(audibleSeconds),
-    FLOAT_FIELD(audibleLocalRatio), FLOAT_FIELD(audibleLocalSeconds), FLOAT_FIELD(audibleMinimum), FLOAT_FIELD(snapRise),
+    FLOAT_FIELD(audibleLocalRatio), FLOAT_FIELD(audibleLocalSeconds), FLOAT_FIELD(audibleMinimum), FLOAT_FIELD(lastingShare),
+    FLOAT_FIELD(lastingSeconds), FLOAT_FIELD(lastingHit), FLOAT_FIELD(lastingHitSeconds), FLOAT_FIELD(snapRise),
     FLOAT_FIELD(snapBackSeconds), FLOAT_FIELD(snapAheadSeconds), FLOAT_FIELD(snapFarSeconds),
     FLOAT_FIELD(attackFraction), FLOAT_FIELD(attackSeconds),
 };
@@ -96,7 +97,7 @@ int RunTrace(const std::vector<std::string>& args)
     for (size_t k = 0; k < trace.flux.size(); ++k) {
         const bool picked = peak < trace.peaks.size() && static_cast<size_t>(trace.peaks[peak]) == k;
         if (picked) ++peak;
-        std::printf("%.3f %.4f %.4f %d %.4f\n", k * trace.secondsPerFrame, trace.flux[k], trace.hit[k], picked ? 1 : 0, trace.audible[k]);
+        std::printf("%.3f %.4f %.4f %d %.4f %.4f\n", k * trace.secondsPerFrame, trace.flux[k], trace.hit[k], picked ? 1 : 0, trace.audible[k], trace.lasting[k]);
     }
     return 0;
 }
@@ -148,8 +149,9 @@ int main(int argc, char** argv)
     if (args.empty() || args[0] == "--help") {
         std::fputs("usage: onset-tune FILE.mp3 ... < settings lines (name=value ...; empty: the defaults)\n"
                    "       onset-tune --trace FILE.mp3 [name=value ...]: every frame's time, onset function, hit rise,\n"
-                   "                  1 where a peak was picked and how much louder the clip got; before them, the\n"
-                   "                  hits proposed and why each was or was not taken\n", stderr);
+                   "                  1 where a peak was picked, how much louder the clip got and how much louder\n"
+                   "                  than the last fifth of a second; before them, the hits proposed and why each\n"
+                   "                  was or was not taken\n", stderr);
         return args.empty() ? 2 : 0;
     }
     if (args[0] == "--trace" && args.size() >= 2) return RunTrace(args);

@@ -60,6 +60,10 @@ BandFluxOnsetAnalysis::Settings BandFluxOnsetAnalysis::DefaultSettings()
     s.audibleLocalRatio = 0.20f;    // a soft intro before a loud part keeps its notes
     s.audibleSeconds = 0.030f;
     s.audibleMinimum = 0.06f;       // the faint stir where a quiet file starts is not a note
+    s.lastingShare = 0.3f;          // a trumpet's or a sax's held tone trembles at about 5 Hz
+    s.lastingSeconds = 0.200f;      // ... and is back at its last crest within a fifth of a second
+    s.lastingHit = 0.15f;           // hats repeat sooner than that, but strike
+    s.lastingHitSeconds = 0.020f;
     s.snapRise = 0.3f;              // higher leaves plucks placed early, by their note frame
     s.snapBackSeconds = 0.020f;
     s.snapAheadSeconds = 0.030f;
@@ -192,11 +196,12 @@ float MaxNear(const std::vector<float>& values, int i, int reach)
 }
 
 struct PeakRule {
-    int peak, before, after, minGap, echo, audibleReach, local;
-    float meanWeight, delta, echoRatio, audibleFloor, audibleMinimum, firstRatio, localRatio;
+    int peak, before, after, minGap, echo, audibleReach, local, lastingHitReach;
+    float meanWeight, delta, echoRatio, audibleFloor, audibleMinimum, firstRatio, localRatio, lastingShare, lastingHit;
 };
 
-std::vector<int> PickPeaks(const std::vector<float>& flux, const std::vector<float>& audible, const PeakRule& rule)
+std::vector<int> PickPeaks(const std::vector<float>& flux, const std::vector<float>& audible, const std::vector<float>& lasting,
+                           const std::vector<float>& hitRise, const PeakRule& rule)
 {
     const int n = static_cast<int>(flux.size());
     std::vector<double> prefix(static_cast<size_t>(n) + 1, 0.0);     // running sums for the local mean
@@ -237,6 +242,11 @@ std::vector<int> PickPeaks(const std::vector<float>& flux, const std::vector<flo
                                     ? std::max(rule.audibleMinimum, std::min(rule.audibleFloor, rule.localRatio * around[static_cast<size_t>(i)]))
                                     : rule.audibleFloor;
             if (louder < floor) continue;
+            // A held note that trembles or beats gets louder on every crest, but only back to where it was a
+            // crest before: most of a new sound is louder than all of the last fifth of a second, or it strikes.
+            if (rule.lastingShare > 0.0f && MaxNear(lasting, i, rule.audibleReach) < rule.lastingShare * louder &&
+                MaxNear(hitRise, i, rule.lastingHitReach) < rule.lastingHit)
+                continue;
         }
         if (!picked.empty() && i - picked.back() <= rule.minGap) {
             // One sound: it starts at the first of the two unless that one is small beside the second (a
@@ -424,6 +434,8 @@ std::vector<Onset> BandFluxOnsetAnalysis::Analyze(const float* mono, size_t fram
     BandSet hitBands(s.hitBandsPerOctave, s.hitLowHz, hits.GetSize(), sampleRate, 1, frames_of(s.hitSpanSeconds), 0, s);
     BandSet swellBands(s.bandsPerOctave, s.lowHz, swells.GetSize(), sampleRate, frames_of(s.swellLagSeconds),
                        frames_of(s.swellSpanSeconds), frames_of(s.swellRisingSeconds), s);
+    BandSet lastingBands(s.bandsPerOctave, s.lowHz, notes.GetSize(), sampleRate, frames_of(s.lagSeconds), frames_of(s.lastingSeconds), 0, s);
+    const bool useLasting = s.lastingShare > 0.0f;       // the note frame's bands again, against a longer past
     const bool useHits = !hitBands.IsEmpty();        // its rise also places the onsets, whatever its weight
     const double hitBinHz = static_cast<double>(sampleRate) / hits.GetSize();
     const int flatEnd = std::min({hitBands.GetEndBin(), static_cast<int>(0.475 * sampleRate / hitBinHz), static_cast<int>(std::lround(s.proposeFlatTopHz / hitBinHz))});
@@ -438,9 +450,10 @@ std::vector<Onset> BandFluxOnsetAnalysis::Analyze(const float* mono, size_t fram
     const size_t half = static_cast<size_t>(std::max(samples_of(s.windowSeconds), useSwells ? samples_of(s.swellWindowSeconds) : 0) / 2);
     if (frames <= half) return finish();
     const size_t frameCount = (frames - half) / static_cast<size_t>(hop) + 1;
-    std::vector<float> flux, hitRise, audible, flatness;
+    std::vector<float> flux, hitRise, audible, lasting, flatness;
     flux.reserve(frameCount);
     audible.reserve(frameCount);
+    lasting.reserve(frameCount);
     if (useFlatness) flatness.reserve(frameCount);
     hitRise.reserve(frameCount);
     const size_t reportEvery = std::max<size_t>(1, frameCount / 200);
@@ -448,8 +461,10 @@ std::vector<Onset> BandFluxOnsetAnalysis::Analyze(const float* mono, size_t fram
     const float bandShare = addHits ? 0.85f : 1.0f;      // of the progress: the rest is the hits' pass
     for (size_t k = 0; k < frameCount; ++k) {
         const long long centre = static_cast<long long>(k) * hop;
-        float louder = 0.0f;
-        float value = noteBands.Rise(k, notes.At(mono, frames, centre, noteBands.GetEndBin()), &louder);
+        float louder = 0.0f, longer = 0.0f;
+        const std::vector<float>& noteMagnitudes = notes.At(mono, frames, centre, noteBands.GetEndBin());
+        float value = noteBands.Rise(k, noteMagnitudes, &louder);
+        if (useLasting) lastingBands.Rise(k, noteMagnitudes, &longer);
         float hit = 0.0f;
         if (useHits) {
             const std::vector<float>& magnitudes = hits.At(mono, frames, centre, hitBands.GetEndBin());
@@ -471,6 +486,7 @@ std::vector<Onset> BandFluxOnsetAnalysis::Analyze(const float* mono, size_t fram
         flux.push_back(value);
         hitRise.push_back(hit);
         audible.push_back(louder);
+        lasting.push_back(longer);
         if (progress && k % reportEvery == 0 && !progress(bandShare * static_cast<float>(k) / static_cast<float>(frameCount))) return finish();
     }
 
@@ -489,6 +505,9 @@ std::vector<Onset> BandFluxOnsetAnalysis::Analyze(const float* mono, size_t fram
     rule.audibleMinimum = s.audibleMinimum;
     rule.local = frames_of(s.audibleLocalSeconds);
     rule.localRatio = s.audibleLocalRatio;
+    rule.lastingShare = s.lastingShare;
+    rule.lastingHit = s.lastingHit;
+    rule.lastingHitReach = frames_of(s.lastingHitSeconds);
     AttackRule attack;
     attack.snapBack = frames_of(s.snapBackSeconds);
     attack.snapAhead = frames_of(s.snapAheadSeconds);
@@ -497,8 +516,8 @@ std::vector<Onset> BandFluxOnsetAnalysis::Analyze(const float* mono, size_t fram
     attack.snapRise = s.snapRise;
     attack.fraction = s.attackFraction;
     const double secondsPerFrame = static_cast<double>(hop) / sampleRate;
-    const std::vector<int> peaks = PickPeaks(flux, audible, rule);
-    if (mTrace) *mTrace = {secondsPerFrame, flux, hitRise, audible, peaks, {}};
+    const std::vector<int> peaks = PickPeaks(flux, audible, lasting, hitRise, rule);
+    if (mTrace) *mTrace = {secondsPerFrame, flux, hitRise, audible, lasting, peaks, {}};
     int last = -1;
     for (int k : peaks) {
         // Two peaks whose attacks fall on one frame (or cross) are one sound: the first stands.

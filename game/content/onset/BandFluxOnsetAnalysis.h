@@ -1,7 +1,7 @@
 // BandFluxOnsetAnalysis — the game's onset detector: the rise of log-spaced band levels, each band measured
 // against its own recent peak, on three time scales (a note frame, a short hit frame and a long swell frame for
-// notes that fade in), then peaks picked against a local mean, kept only where the clip gets audibly louder,
-// and each onset moved back to its attack; soft hits under a louder sound's decay, which the bands barely
+// notes that fade in), then peaks picked against a local mean, kept only where the clip gets audibly louder
+// (and, unless they strike, louder than a held note's last tremble), and each onset moved back to its attack; soft hits under a louder sound's decay, which the bands barely
 // show, come from aubio's high-frequency-content detector where the hit frame confirms them. Every span is set
 // in seconds and every level is relative to the clip's own, so one setting holds at any sample rate, channel
 // count and master level. The defaults were chosen on the development clips of tools/onset-eval (tune.py and
@@ -55,6 +55,10 @@ public:
         float audibleLocalRatio;    // or this share of the largest such rise over
         float audibleLocalSeconds;  // this before it, when that is less (0: the floor alone),
         float audibleMinimum;       // but never less than this
+        float lastingShare;         // at least this share of that rise must be over the loudest of the
+        float lastingSeconds;       // frames this far back, too (a held note that trembles only returns there),
+        float lastingHit;           // unless the hit frame rises by this
+        float lastingHitSeconds;    // within this of it (0 share: no such test)
         float snapRise;             // an onset moves to the sharpest hit-frame rise of at least this
         float snapBackSeconds;      // from this far before it
         float snapAheadSeconds;     // to this far after it, or else to the first such rise up to
@@ -73,7 +77,8 @@ public:
     // What an analysis saw, frame by frame, for tuning (tools/onset-eval/onset-tune --trace).
     struct Trace {
         double secondsPerFrame = 0.0;
-        std::vector<float> flux, hit, audible;   // the onset function, the hit frame's rise, how much louder
+        std::vector<float> flux, hit, audible;   // the onset function, the hit frame's rise, how much louder,
+        std::vector<float> lasting;              // ... and how much louder than the last fifth of a second
         std::vector<int> peaks;             // the frames picked, before they move to their attacks
         std::vector<Onset> proposals;       // the hits proposed; strength: 0 taken, 1 an onset near, 2 one taken
                                             // near, 3 no hit-frame rise, 4 nothing noise-like around

@@ -29,8 +29,10 @@ std::vector<float> Notes(int rate, float gain, float lead, const std::vector<flo
 }
 
 // Bowed notes: the same harmonics fading in over `attack` seconds and held, each overlapping the next (legato),
-// a step of a few semitones apart; the last sounds to the end of the clip.
-std::vector<float> LegatoNotes(int rate, float gain, float attack, const std::vector<float>& starts)
+// a step of a few semitones apart; the last sounds to the end of the clip. With `tremble`, each note swells and
+// ebbs by that share of its level five and a half times a second, and its pitch wavers with it (a quarter
+// semitone), as a player's vibrato does.
+std::vector<float> LegatoNotes(int rate, float gain, float attack, const std::vector<float>& starts, float tremble = 0.0f)
 {
     const float seconds = starts.back() + 2.0f;
     std::vector<float> out(static_cast<size_t>(seconds * static_cast<float>(rate)), 0.0f);
@@ -41,9 +43,12 @@ std::vector<float> LegatoNotes(int rate, float gain, float attack, const std::ve
         const size_t last = std::min(out.size(), static_cast<size_t>(end * static_cast<float>(rate)));
         for (size_t i = first; i < last; ++i) {
             const double t = static_cast<double>(i - first) / rate;
-            const double envelope = std::min(1.0, t / attack) * std::min(1.0, (end - starts[n] - t) / 0.08);
+            const double wave = std::sin(2.0 * std::numbers::pi * 5.5 * t);
+            const double envelope = std::min(1.0, t / attack) * std::min(1.0, (end - starts[n] - t) / 0.08) * (1.0 + tremble * wave);
+            // The phase of a pitch that wavers by a quarter semitone (0.0145 of it): f0 (t + 0.0145 (1 - cos wt) / w).
+            const double phase = t - (tremble > 0.0f ? 0.0145 * (std::cos(2.0 * std::numbers::pi * 5.5 * t) - 1.0) / (2.0 * std::numbers::pi * 5.5) : 0.0);
             double v = 0.0;
-            for (int h = 1; h <= 5; ++h) v += std::sin(2.0 * std::numbers::pi * pitches[n % 6] * h * t) / h;
+            for (int h = 1; h <= 5; ++h) v += std::sin(2.0 * std::numbers::pi * pitches[n % 6] * h * phase) / h;
             out[i] += static_cast<float>(gain * 0.2 * v * envelope);
         }
     }
@@ -100,6 +105,26 @@ TEST(BandFluxOnsetAnalysis, LegatoNotesThatFadeInAreFoundWhereTheyBegin)
     for (const Case c : {Case{22050, 1.0f, 0.08f}, Case{44100, 0.05f, 0.12f}, Case{48000, 2.0f, 0.08f}, Case{44100, 1.0f, 0.15f}}) {
         SCOPED_TRACE(std::to_string(c.rate) + " Hz, gain " + std::to_string(c.gain) + ", attack " + std::to_string(c.attack));
         const std::vector<float> audio = LegatoNotes(c.rate, c.gain, c.attack, starts);
+        const std::vector<Onset> onsets = BandFluxOnsetAnalysis().Analyze(audio.data(), audio.size(), c.rate, nullptr);
+        ASSERT_EQ(onsets.size(), starts.size());
+        for (size_t i = 0; i < starts.size(); ++i) EXPECT_NEAR(onsets[i].time, starts[i], 0.05f);
+    }
+}
+
+// A held note that trembles (a wind player's vibrato: its level and pitch waver five times a second) is one
+// onset, however long it is held, and the next note of the line is found (without the test against the last
+// fifth of a second, every crest of the tremble was an onset).
+TEST(BandFluxOnsetAnalysis, AHeldNoteThatTremblesIsOneOnset)
+{
+    const std::vector<float> starts = {0.5f, 2.3f, 4.1f};
+    struct Case {
+        int rate;
+        float gain;
+        float tremble;
+    };
+    for (const Case c : {Case{22050, 1.0f, 0.3f}, Case{44100, 2.0f, 0.5f}, Case{48000, 0.1f, 0.4f}}) {
+        SCOPED_TRACE(std::to_string(c.rate) + " Hz, gain " + std::to_string(c.gain) + ", tremble " + std::to_string(c.tremble));
+        const std::vector<float> audio = LegatoNotes(c.rate, c.gain, 0.04f, starts, c.tremble);
         const std::vector<Onset> onsets = BandFluxOnsetAnalysis().Analyze(audio.data(), audio.size(), c.rate, nullptr);
         ASSERT_EQ(onsets.size(), starts.size());
         for (size_t i = 0; i < starts.size(); ++i) EXPECT_NEAR(onsets[i].time, starts[i], 0.05f);

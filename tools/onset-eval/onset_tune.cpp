@@ -40,8 +40,9 @@ const Field FIELDS[] = {
     FLOAT_FIELD(proposeHitRise), FLOAT_FIELD(proposeSpecflux), FLOAT_FIELD(proposeThreshold), FLOAT_FIELD(proposeReachSeconds),
     FLOAT_FIELD(proposeApartSeconds), FLOAT_FIELD(proposeFlatness), FLOAT_FIELD(proposeFlatHz), FLOAT_FIELD(proposeFlatTopHz),
     FLOAT_FIELD(proposeFlatSeconds), FLOAT_FIELD(audibleFloor), FLOAT_FIELD(audibleSeconds),
-    FLOAT_FIELD(audibleLocalRatio), FLOAT_FIELD(audibleLocalSeconds), FLOAT_FIELD(audibleMinimum), FLOAT_FIELD(lastingShare),
-    FLOAT_FIELD(lastingSeconds), FLOAT_FIELD(lastingHit), FLOAT_FIELD(lastingHitSeconds), FLOAT_FIELD(snapRise),
+    FLOAT_FIELD(audibleLocalRatio), FLOAT_FIELD(audibleLocalSeconds), FLOAT_FIELD(audibleMinimum),
+    FLOAT_FIELD(audibleStrongFlux), FLOAT_FIELD(audibleStrongFloor), FLOAT_FIELD(lastingShare), FLOAT_FIELD(lastingSeconds),
+    FLOAT_FIELD(lastingHit), FLOAT_FIELD(lastingHitSeconds), FLOAT_FIELD(snapRise),
     FLOAT_FIELD(snapBackSeconds), FLOAT_FIELD(snapAheadSeconds), FLOAT_FIELD(snapFarSeconds),
     FLOAT_FIELD(attackFraction), FLOAT_FIELD(attackSeconds),
 };

@@ -60,6 +60,8 @@ BandFluxOnsetAnalysis::Settings BandFluxOnsetAnalysis::DefaultSettings()
     s.audibleLocalRatio = 0.20f;    // a soft intro before a loud part keeps its notes
     s.audibleSeconds = 0.030f;
     s.audibleMinimum = 0.06f;       // the faint stir where a quiet file starts is not a note
+    s.audibleStrongFlux = 0.4f;     // a soft note's sharp rise, where a louder one a moment before set the floor
+    s.audibleStrongFloor = 0.15f;   // lower lets an electric piano's release through again
     s.lastingShare = 0.3f;          // a trumpet's or a sax's held tone trembles at about 5 Hz
     s.lastingSeconds = 0.200f;      // ... and is back at its last crest within a fifth of a second
     s.lastingHit = 0.15f;           // hats repeat sooner than that, but strike
@@ -197,7 +199,7 @@ float MaxNear(const std::vector<float>& values, int i, int reach)
 
 struct PeakRule {
     int peak, before, after, minGap, echo, audibleReach, local, lastingHitReach;
-    float meanWeight, delta, echoRatio, audibleFloor, audibleMinimum, firstRatio, localRatio, lastingShare, lastingHit;
+    float meanWeight, delta, echoRatio, audibleFloor, audibleMinimum, firstRatio, localRatio, lastingShare, lastingHit, strongFlux, strongFloor;
 };
 
 std::vector<int> PickPeaks(const std::vector<float>& flux, const std::vector<float>& audible, const std::vector<float>& lasting,
@@ -238,9 +240,11 @@ std::vector<int> PickPeaks(const std::vector<float>& flux, const std::vector<flo
         if (rule.audibleFloor > 0.0f) {
             const float louder = MaxNear(audible, i, rule.audibleReach);
             // Never below the least a player could hear: the first faint stir of a quiet file has nothing before it.
-            const float floor = rule.localRatio > 0.0f
-                                    ? std::max(rule.audibleMinimum, std::min(rule.audibleFloor, rule.localRatio * around[static_cast<size_t>(i)]))
-                                    : rule.audibleFloor;
+            float floor = rule.localRatio > 0.0f
+                              ? std::max(rule.audibleMinimum, std::min(rule.audibleFloor, rule.localRatio * around[static_cast<size_t>(i)]))
+                              : rule.audibleFloor;
+            // A rise as sharp as a struck note's is one, however soft, if it is not far below the least a player hears.
+            if (rule.strongFlux > 0.0f && value >= rule.strongFlux) floor = std::min(floor, std::max(rule.audibleMinimum, rule.strongFloor));
             if (louder < floor) continue;
             // A held note that trembles or beats gets louder on every crest, but only back to where it was a
             // crest before: most of a new sound is louder than all of the last fifth of a second, or it strikes.
@@ -505,6 +509,8 @@ std::vector<Onset> BandFluxOnsetAnalysis::Analyze(const float* mono, size_t fram
     rule.audibleMinimum = s.audibleMinimum;
     rule.local = frames_of(s.audibleLocalSeconds);
     rule.localRatio = s.audibleLocalRatio;
+    rule.strongFlux = s.audibleStrongFlux;
+    rule.strongFloor = s.audibleStrongFloor;
     rule.lastingShare = s.lastingShare;
     rule.lastingHit = s.lastingHit;
     rule.lastingHitReach = frames_of(s.lastingHitSeconds);

@@ -55,7 +55,9 @@ public:
         float audibleLocalRatio;    // or this share of the largest such rise over
         float audibleLocalSeconds;  // this before it, when that is less (0: the floor alone),
         float audibleMinimum;       // but never less than this
-        float lastingShare;         // at least this share of that rise must be over the loudest of the
+        float audibleStrongFlux;    // a peak of the onset function at least this high needs only to make it
+        float audibleStrongFloor;   // this much louder (0: no peak is)
+        float lastingShare;         // of how much louder a peak makes it, this share must be over the loudest of the
         float lastingSeconds;       // frames this far back, too (a held note that trembles only returns there),
         float lastingHit;           // unless the hit frame rises by this
         float lastingHitSeconds;    // within this of it (0 share: no such test)

@@ -43,7 +43,7 @@ const Field FIELDS[] = {
     FLOAT_FIELD(audibleLocalRatio), FLOAT_FIELD(audibleLocalSeconds), FLOAT_FIELD(audibleMinimum),
     FLOAT_FIELD(audibleStrongFlux), FLOAT_FIELD(audibleStrongFloor), FLOAT_FIELD(lastingShare), FLOAT_FIELD(lastingSeconds),
     FLOAT_FIELD(lastingHit), FLOAT_FIELD(lastingHitSeconds), FLOAT_FIELD(snapRise),
-    FLOAT_FIELD(snapBackSeconds), FLOAT_FIELD(snapAheadSeconds), FLOAT_FIELD(snapFarSeconds),
+    FLOAT_FIELD(snapBackSeconds), FLOAT_FIELD(snapAheadSeconds), FLOAT_FIELD(snapFarSeconds), FLOAT_FIELD(snapFarRise),
     FLOAT_FIELD(attackFraction), FLOAT_FIELD(attackSeconds),
 };
 #undef FLOAT_FIELD

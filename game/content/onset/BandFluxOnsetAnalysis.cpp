@@ -68,8 +68,9 @@ BandFluxOnsetAnalysis::Settings BandFluxOnsetAnalysis::DefaultSettings()
     s.lastingHitSeconds = 0.020f;
     s.snapRise = 0.3f;              // higher leaves plucks placed early, by their note frame
     s.snapBackSeconds = 0.020f;
-    s.snapAheadSeconds = 0.030f;
+    s.snapAheadSeconds = 0.020f;    // a muted trumpet's buzz rises as sharply every few frames while it sounds,
     s.snapFarSeconds = 0.050f;      // a jazz guitar's pluck, seen 50 ms early by the long frames
+    s.snapFarRise = 0.4f;           // ... and a clarinet's 40 ms after it starts
     s.attackFraction = 0.5f;
     s.attackSeconds = 0.035f;
     return s;
@@ -271,7 +272,7 @@ std::vector<int> PickPeaks(const std::vector<float>& flux, const std::vector<flo
 // frame of its rise, so a note that fades in is placed where it begins rather than where it is loudest.
 struct AttackRule {
     int snapBack, snapAhead, snapFar, back;
-    float snapRise, fraction;
+    float snapRise, snapFarRise, fraction;
 };
 
 int AttackFrame(int k, const std::vector<float>& flux, const std::vector<float>& hitRise, const AttackRule& rule)
@@ -281,9 +282,9 @@ int AttackFrame(int k, const std::vector<float>& flux, const std::vector<float>&
     for (int j = std::max(0, k - rule.snapBack); j <= std::min(n - 1, k + rule.snapAhead); ++j)
         if (hitRise[static_cast<size_t>(j)] >= rule.snapRise && (snap < 0 || hitRise[static_cast<size_t>(j)] > hitRise[static_cast<size_t>(snap)])) snap = j;
     if (snap >= 0) return snap;
-    // A long frame can see a pluck coming by most of its half length: the first sharp rise a little further on.
+    // A long frame can see a pluck coming by most of its half length: the first sharper rise a little further on.
     for (int j = k + rule.snapAhead + 1; j <= std::min(n - 1, k + rule.snapFar); ++j)
-        if (hitRise[static_cast<size_t>(j)] >= rule.snapRise) return j;
+        if (hitRise[static_cast<size_t>(j)] >= rule.snapFarRise) return j;
     const float floor = rule.fraction * flux[static_cast<size_t>(k)];
     int start = k;
     while (start > 0 && k - start < rule.back && flux[static_cast<size_t>(start - 1)] >= floor) --start;
@@ -520,6 +521,7 @@ std::vector<Onset> BandFluxOnsetAnalysis::Analyze(const float* mono, size_t fram
     attack.snapFar = s.snapFarSeconds > 0.0f ? frames_of(s.snapFarSeconds) : 0;
     attack.back = frames_of(s.attackSeconds);
     attack.snapRise = s.snapRise;
+    attack.snapFarRise = s.snapFarRise;
     attack.fraction = s.attackFraction;
     const double secondsPerFrame = static_cast<double>(hop) / sampleRate;
     const std::vector<int> peaks = PickPeaks(flux, audible, lasting, hitRise, rule);

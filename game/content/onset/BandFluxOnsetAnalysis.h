@@ -63,7 +63,8 @@ public:
         float lastingHitSeconds;    // within this of it (0 share: no such test)
         float snapRise;             // an onset moves to the sharpest hit-frame rise of at least this
         float snapBackSeconds;      // from this far before it
-        float snapAheadSeconds;     // to this far after it, or else to the first such rise up to
+        float snapAheadSeconds;     // to this far after it, or else to the first rise of at least
+        float snapFarRise;          // this up to
         float snapFarSeconds;       // this far after it (0: not); without one (a note that fades in) it moves back
         float attackFraction;       // to the first frame of its rise above this fraction of its peak,
         float attackSeconds;        // at most this far

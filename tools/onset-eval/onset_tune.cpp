@@ -41,10 +41,10 @@ const Field FIELDS[] = {
     FLOAT_FIELD(proposeApartSeconds), FLOAT_FIELD(proposeFlatness), FLOAT_FIELD(proposeFlatHz), FLOAT_FIELD(proposeFlatTopHz),
     FLOAT_FIELD(proposeFlatSeconds), FLOAT_FIELD(audibleFloor), FLOAT_FIELD(audibleSeconds),
     FLOAT_FIELD(audibleLocalRatio), FLOAT_FIELD(audibleLocalSeconds), FLOAT_FIELD(audibleMinimum),
-    FLOAT_FIELD(audibleStrongFlux), FLOAT_FIELD(audibleStrongFloor), FLOAT_FIELD(lastingShare), FLOAT_FIELD(lastingSeconds),
-    FLOAT_FIELD(lastingHit), FLOAT_FIELD(lastingHitSeconds), FLOAT_FIELD(snapRise),
-    FLOAT_FIELD(snapBackSeconds), FLOAT_FIELD(snapAheadSeconds), FLOAT_FIELD(snapFarSeconds), FLOAT_FIELD(snapFarRise),
-    FLOAT_FIELD(attackFraction), FLOAT_FIELD(attackSeconds),
+    FLOAT_FIELD(audibleStrongFlux), FLOAT_FIELD(audibleStrongFloor), FLOAT_FIELD(audibleHitRise), FLOAT_FIELD(audibleHitFloor),
+    FLOAT_FIELD(lastingShare), FLOAT_FIELD(lastingSeconds), FLOAT_FIELD(lastingHit), FLOAT_FIELD(hitReachSeconds),
+    FLOAT_FIELD(snapRise), FLOAT_FIELD(snapBackSeconds), FLOAT_FIELD(snapAheadSeconds), FLOAT_FIELD(snapFarSeconds),
+    FLOAT_FIELD(snapFarRise), FLOAT_FIELD(attackFraction), FLOAT_FIELD(attackSeconds),
 };
 #undef FLOAT_FIELD
 #undef INT_FIELD

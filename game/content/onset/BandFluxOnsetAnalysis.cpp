@@ -62,10 +62,12 @@ BandFluxOnsetAnalysis::Settings BandFluxOnsetAnalysis::DefaultSettings()
     s.audibleMinimum = 0.06f;       // the faint stir where a quiet file starts is not a note
     s.audibleStrongFlux = 0.4f;     // a soft note's sharp rise, where a louder one a moment before set the floor
     s.audibleStrongFloor = 0.15f;   // lower lets an electric piano's release through again
+    s.audibleHitRise = 0.3f;        // a strum the hit frame sees strike, in a band where a louder one set the floor
+    s.audibleHitFloor = 0.2f;
     s.lastingShare = 0.3f;          // a trumpet's or a sax's held tone trembles at about 5 Hz
     s.lastingSeconds = 0.200f;      // ... and is back at its last crest within a fifth of a second
     s.lastingHit = 0.15f;           // hats repeat sooner than that, but strike
-    s.lastingHitSeconds = 0.020f;
+    s.hitReachSeconds = 0.020f;
     s.snapRise = 0.3f;              // higher leaves plucks placed early, by their note frame
     s.snapBackSeconds = 0.020f;
     s.snapAheadSeconds = 0.020f;    // a muted trumpet's buzz rises as sharply every few frames while it sounds,
@@ -199,8 +201,8 @@ float MaxNear(const std::vector<float>& values, int i, int reach)
 }
 
 struct PeakRule {
-    int peak, before, after, minGap, echo, audibleReach, local, lastingHitReach;
-    float meanWeight, delta, echoRatio, audibleFloor, audibleMinimum, firstRatio, localRatio, lastingShare, lastingHit, strongFlux, strongFloor;
+    int peak, before, after, minGap, echo, audibleReach, local, hitReach;
+    float meanWeight, delta, echoRatio, audibleFloor, audibleMinimum, firstRatio, localRatio, lastingShare, lastingHit, strongFlux, strongFloor, hitFloorRise, hitFloor;
 };
 
 std::vector<int> PickPeaks(const std::vector<float>& flux, const std::vector<float>& audible, const std::vector<float>& lasting,
@@ -246,11 +248,13 @@ std::vector<int> PickPeaks(const std::vector<float>& flux, const std::vector<flo
                               : rule.audibleFloor;
             // A rise as sharp as a struck note's is one, however soft, if it is not far below the least a player hears.
             if (rule.strongFlux > 0.0f && value >= rule.strongFlux) floor = std::min(floor, std::max(rule.audibleMinimum, rule.strongFloor));
+            // So is one the hit frame sees strike.
+            if (rule.hitFloorRise > 0.0f && MaxNear(hitRise, i, rule.hitReach) >= rule.hitFloorRise) floor = std::min(floor, std::max(rule.audibleMinimum, rule.hitFloor));
             if (louder < floor) continue;
             // A held note that trembles or beats gets louder on every crest, but only back to where it was a
             // crest before: most of a new sound is louder than all of the last fifth of a second, or it strikes.
             if (rule.lastingShare > 0.0f && MaxNear(lasting, i, rule.audibleReach) < rule.lastingShare * louder &&
-                MaxNear(hitRise, i, rule.lastingHitReach) < rule.lastingHit)
+                MaxNear(hitRise, i, rule.hitReach) < rule.lastingHit)
                 continue;
         }
         if (!picked.empty() && i - picked.back() <= rule.minGap) {
@@ -512,9 +516,11 @@ std::vector<Onset> BandFluxOnsetAnalysis::Analyze(const float* mono, size_t fram
     rule.localRatio = s.audibleLocalRatio;
     rule.strongFlux = s.audibleStrongFlux;
     rule.strongFloor = s.audibleStrongFloor;
+    rule.hitFloorRise = s.audibleHitRise;
+    rule.hitFloor = s.audibleHitFloor;
     rule.lastingShare = s.lastingShare;
     rule.lastingHit = s.lastingHit;
-    rule.lastingHitReach = frames_of(s.lastingHitSeconds);
+    rule.hitReach = frames_of(s.hitReachSeconds);
     AttackRule attack;
     attack.snapBack = frames_of(s.snapBackSeconds);
     attack.snapAhead = frames_of(s.snapAheadSeconds);

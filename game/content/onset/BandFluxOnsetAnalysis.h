@@ -56,11 +56,13 @@ public:
         float audibleLocalSeconds;  // this before it, when that is less (0: the floor alone),
         float audibleMinimum;       // but never less than this
         float audibleStrongFlux;    // a peak of the onset function at least this high needs only to make it
-        float audibleStrongFloor;   // this much louder (0: no peak is)
+        float audibleStrongFloor;   // this much louder (0: no peak is),
+        float audibleHitRise;       // and so does one where the hit frame rises by this,
+        float audibleHitFloor;      // by this much (0 rise: no peak)
         float lastingShare;         // of how much louder a peak makes it, this share must be over the loudest of the
         float lastingSeconds;       // frames this far back, too (a held note that trembles only returns there),
-        float lastingHit;           // unless the hit frame rises by this
-        float lastingHitSeconds;    // within this of it (0 share: no such test)
+        float lastingHit;           // unless the hit frame rises by this (0 share: no such test)
+        float hitReachSeconds;      // the hit frame's rise within this of a peak is the peak's
         float snapRise;             // an onset moves to the sharpest hit-frame rise of at least this
         float snapBackSeconds;      // from this far before it
         float snapAheadSeconds;     // to this far after it, or else to the first rise of at least

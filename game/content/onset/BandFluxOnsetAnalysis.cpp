@@ -46,7 +46,7 @@ BandFluxOnsetAnalysis::Settings BandFluxOnsetAnalysis::DefaultSettings()
     s.firstRatio = 0.3f;
     s.echoSeconds = 0.850f;         // a celesta or a bell swells again for most of a second, by a tenth or less
     s.echoRatio = 0.12f;
-    s.proposeThreshold = 0.3f;      // lower proposes the flicker of pop leads, which the hit frame lets through
+    s.proposeThreshold = 0.1f;      // quiet fast hats need it (aubio's own 0.058 proposes a xylophone's ring as well)
     s.proposeHitRise = 0.12f;
     s.proposeReachSeconds = 0.010f;
     s.proposeApartSeconds = 0.080f; // nearer, a proposal is mostly the same sound as an onset already found

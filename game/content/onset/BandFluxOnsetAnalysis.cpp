@@ -42,7 +42,7 @@ BandFluxOnsetAnalysis::Settings BandFluxOnsetAnalysis::DefaultSettings()
     s.meanAfter = 0.050f;
     s.meanWeight = 0.8f;
     s.delta = 0.05f;
-    s.minGapSeconds = 0.060f;       // a music box strikes each note twice, 50 ms apart
+    s.minGapSeconds = 0.070f;       // a music box strikes each note twice, 50 to 60 ms apart
     s.firstRatio = 0.3f;
     s.echoSeconds = 0.850f;         // a celesta or a bell swells again for most of a second, by a tenth or less
     s.echoRatio = 0.12f;

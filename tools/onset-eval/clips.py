@@ -5,13 +5,12 @@ stereo, master level, leading silence, length).
 Two lists, never mixed:
 
 - DEVELOPMENT: the clips the detector's settings are tuned and decided on. Look at these as often as you like.
-- HELD_OUT and NINTH_HELD_OUT (together the 'held-out' set): the clips the detector is reported and tested
-  on. They were picked (seeds, instruments, tempos,
-  rates, levels) before the tuning they measure and must not be used to choose a setting; a change to the
-  detector is judged on DEVELOPMENT first and only then measured here. Every held-out case differs from every
-  development case in its generator seed and in its instruments or the style they play; most also in tempo.
-  A held-out list whose results have steered the work is moved into DEVELOPMENT and a new one written (the
-  seven lists before it were).
+- HELD_OUT and NINTH_HELD_OUT (together the 'held-out' set): the clips the detector is reported and tested on.
+  They were picked (seeds, instruments, tempos, rates, levels) before the tuning they measure and must not be
+  used to choose a setting; a change to the detector is judged on DEVELOPMENT first and only then measured here.
+  Every held-out case differs from every development case in its generator seed and in its instruments or the
+  style they play; most also in tempo. A held-out list whose results have steered the work is moved into
+  DEVELOPMENT and a new one written (the seven lists before it were).
 
 A style generator makes a Clip: a list of (beat, tempo) changes and a list of notes (beat, length in beats,
 channel, key, velocity); programs are per channel. Times are written in beats and converted through the tempo
@@ -547,13 +546,14 @@ SEVENTH_HELD_OUT = [
     Case('dulcimer_soft_loud_48k_mono', soft_then_loud, 717, rate=48000, channels=1, programs={0: 15}, bpm=100),
 ]
 
-# Reported and tested on, never tuned on: written before the work it measures started, and measured once, with
-# the detector the seventh list measured (nothing tried on the development clips after it was written held up):
-# mean F 0.961, hfc's 0.876, no clip more than 0.02 below the best aubio method on it. Other seeds than any
-# development case (800 and up), and instruments in styles no development case plays them in (a nylon guitar, a
-# cello, a tenor sax and a square lead in sparse chords; a marimba, a vibraphone, a finger bass and a piano in
-# legato lines; an electric piano, a trumpet and a jazz guitar in arpeggios; a clavinet leading the band; piano
-# and vibraphone riffs; pop led by a piano; a bright piano soft then loud), at other tempos.
+# Reported and tested on, never tuned on: written before the work it measures started. Measured first with the
+# detector the seventh list measured (mean F 0.961, hfc's 0.876, no clip more than 0.02 below the best aubio method
+# on it), and again, with NINTH_HELD_OUT, after the changes the work that followed decided on the development clips
+# alone (0.961 again). Other seeds than any development case (800 and up), and instruments in styles no development
+# case plays them in (a nylon guitar, a cello, a tenor sax and a square lead in sparse chords; a marimba, a
+# vibraphone, a finger bass and a piano in legato lines; an electric piano, a trumpet and a jazz guitar in
+# arpeggios; a clavinet leading the band; piano and vibraphone riffs; pop led by a piano; a bright piano soft then
+# loud), at other tempos.
 HELD_OUT = [
     Case('nylon_sparse_22k_mono', sparse_piano, 801, rate=22050, channels=1, programs={0: 24}, bpm=94),
     Case('cello_sparse_short_quiet', sparse_piano, 802, rate=48000, gain=QUIET, limit=5.0, programs={0: 42}, bpm=104),
@@ -576,11 +576,13 @@ HELD_OUT = [
     Case('brightpiano_soft_loud_48k_quiet', soft_then_loud, 818, rate=48000, gain=QUIET, programs={0: 1}, bpm=92),
 ]
 
-# Written before the work after the eighth list, to measure what that work leaves, once: other seeds than any
-# case above (900 and up), and instruments in styles no case above plays them in (an alto sax, a flute, a clean
-# guitar and strings in sparse chords; a xylophone, an organ, an electric piano and a square lead in legato
-# lines; a bright piano, a glockenspiel and an oboe in arpeggios; a harpsichord leading the band; electric
-# piano and marimba riffs; pop led by an organ; an electric piano soft then loud), at other tempos.
+# Written before the work after the eighth list, to measure what that work leaves, and measured once, after it: mean
+# F 0.952 (the detector before that work 0.945), no clip more than 0.02 below the best aubio method on it (before
+# it, an alto sax's vibrato fell 0.087 below high-frequency content's). Other seeds than any case above (900 and
+# up), and instruments in styles no case above plays them in (an alto sax, a flute, a clean guitar and strings in
+# sparse chords; a xylophone, an organ, an electric piano and a square lead in legato lines; a bright piano, a
+# glockenspiel and an oboe in arpeggios; a harpsichord leading the band; electric piano and marimba riffs; pop led
+# by an organ; an electric piano soft then loud), at other tempos.
 NINTH_HELD_OUT = [
     Case('altosax_sparse_48k_mono', sparse_piano, 901, rate=48000, channels=1, programs={0: 65}, bpm=92),
     Case('flute_sparse_22k_short_quiet', sparse_piano, 902, rate=22050, gain=QUIET, limit=5.0, programs={0: 73},

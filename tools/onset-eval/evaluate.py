@@ -6,8 +6,8 @@ method of the `aubioonset` command (its default settings) against the MIDI note-
     /usr/bin/python3 tools/onset-eval/evaluate.py --songc build/debug/tools/songc/songc --set development
     cmake --build --preset debug --target onset-eval        # both sets, from the build
 
-Which clips: clips.DEVELOPMENT is what the detector's settings were tuned and decided on; clips.HELD_OUT was
-fixed before the tuning and is only ever measured, never tuned on. ctest runs the held-out set with
+Which clips: clips.DEVELOPMENT is what the detector's settings were tuned and decided on; the held-out set
+(clips.SETS['held-out']) was fixed before the tuning and is only ever measured, never tuned on. ctest runs the held-out set with
 --require-mean, --require-margin and --require-clip-gap, so a detector change that loses accuracy on audio it
 was not tuned on fails there. To try settings, use tune.py (development clips only) with onset-tune, which
 runs the detector with settings given on its input; `onset-tune --trace` shows what one analysis saw.

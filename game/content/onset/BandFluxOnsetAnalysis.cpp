@@ -202,7 +202,8 @@ float MaxNear(const std::vector<float>& values, int i, int reach)
 
 struct PeakRule {
     int peak, before, after, minGap, echo, audibleReach, local, hitReach;
-    float meanWeight, delta, echoRatio, audibleFloor, audibleMinimum, firstRatio, localRatio, lastingShare, lastingHit, strongFlux, strongFloor, hitFloorRise, hitFloor;
+    float meanWeight, delta, echoRatio, audibleFloor, audibleMinimum, firstRatio, localRatio;
+    float strongFlux, strongFloor, hitFloorRise, hitFloor, lastingShare, lastingHit;
 };
 
 std::vector<int> PickPeaks(const std::vector<float>& flux, const std::vector<float>& audible, const std::vector<float>& lasting,
@@ -246,15 +247,15 @@ std::vector<int> PickPeaks(const std::vector<float>& flux, const std::vector<flo
             float floor = rule.localRatio > 0.0f
                               ? std::max(rule.audibleMinimum, std::min(rule.audibleFloor, rule.localRatio * around[static_cast<size_t>(i)]))
                               : rule.audibleFloor;
-            // A rise as sharp as a struck note's is one, however soft, if it is not far below the least a player hears.
+            // A rise as sharp as a struck note's is one however soft, and so is one the hit frame sees strike, as
+            // long as a player hears it.
+            const float strike = MaxNear(hitRise, i, rule.hitReach);
             if (rule.strongFlux > 0.0f && value >= rule.strongFlux) floor = std::min(floor, std::max(rule.audibleMinimum, rule.strongFloor));
-            // So is one the hit frame sees strike.
-            if (rule.hitFloorRise > 0.0f && MaxNear(hitRise, i, rule.hitReach) >= rule.hitFloorRise) floor = std::min(floor, std::max(rule.audibleMinimum, rule.hitFloor));
+            if (rule.hitFloorRise > 0.0f && strike >= rule.hitFloorRise) floor = std::min(floor, std::max(rule.audibleMinimum, rule.hitFloor));
             if (louder < floor) continue;
             // A held note that trembles or beats gets louder on every crest, but only back to where it was a
             // crest before: most of a new sound is louder than all of the last fifth of a second, or it strikes.
-            if (rule.lastingShare > 0.0f && MaxNear(lasting, i, rule.audibleReach) < rule.lastingShare * louder &&
-                MaxNear(hitRise, i, rule.hitReach) < rule.lastingHit)
+            if (rule.lastingShare > 0.0f && MaxNear(lasting, i, rule.audibleReach) < rule.lastingShare * louder && strike < rule.lastingHit)
                 continue;
         }
         if (!picked.empty() && i - picked.back() <= rule.minGap) {
@@ -443,8 +444,10 @@ std::vector<Onset> BandFluxOnsetAnalysis::Analyze(const float* mono, size_t fram
     BandSet hitBands(s.hitBandsPerOctave, s.hitLowHz, hits.GetSize(), sampleRate, 1, frames_of(s.hitSpanSeconds), 0, s);
     BandSet swellBands(s.bandsPerOctave, s.lowHz, swells.GetSize(), sampleRate, frames_of(s.swellLagSeconds),
                        frames_of(s.swellSpanSeconds), frames_of(s.swellRisingSeconds), s);
-    BandSet lastingBands(s.bandsPerOctave, s.lowHz, notes.GetSize(), sampleRate, frames_of(s.lagSeconds), frames_of(s.lastingSeconds), 0, s);
-    const bool useLasting = s.lastingShare > 0.0f;       // the note frame's bands again, against a longer past
+    // The note frame's bands again, against a longer past.
+    BandSet lastingBands(s.bandsPerOctave, s.lowHz, notes.GetSize(), sampleRate, frames_of(s.lagSeconds),
+                         frames_of(s.lastingSeconds), 0, s);
+    const bool useLasting = s.lastingShare > 0.0f;
     const bool useHits = !hitBands.IsEmpty();        // its rise also places the onsets, whatever its weight
     const double hitBinHz = static_cast<double>(sampleRate) / hits.GetSize();
     const int flatEnd = std::min({hitBands.GetEndBin(), static_cast<int>(0.475 * sampleRate / hitBinHz), static_cast<int>(std::lround(s.proposeFlatTopHz / hitBinHz))});

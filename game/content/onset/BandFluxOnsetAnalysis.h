@@ -1,12 +1,12 @@
 // BandFluxOnsetAnalysis — the game's onset detector: the rise of log-spaced band levels, each band measured
 // against its own recent peak, on three time scales (a note frame, a short hit frame and a long swell frame for
-// notes that fade in), then peaks picked against a local mean, kept only where the clip gets audibly louder
-// (and, unless they strike, louder than a held note's last tremble), and each onset moved back to its attack; soft hits under a louder sound's decay, which the bands barely
-// show, come from aubio's high-frequency-content detector where the hit frame confirms them. Every span is set
-// in seconds and every level is relative to the clip's own, so one setting holds at any sample rate, channel
-// count and master level. The defaults were chosen on the development clips of tools/onset-eval (tune.py and
-// onset-tune try settings there) and are measured on its held-out clips; change them only with that
-// evaluation beside you.
+// notes that fade in), then peaks picked against a local mean, kept only where the clip gets audibly louder (and,
+// unless they strike, louder than a held note's last tremble), and each onset moved back to its attack; soft hits
+// under a louder sound's decay, which the bands barely show, come from aubio's high-frequency-content detector
+// where the hit frame confirms them. Every span is set in seconds and every level is relative to the clip's own,
+// so one setting holds at any sample rate, channel count and master level. The defaults were chosen on the
+// development clips of tools/onset-eval (tune.py and onset-tune try settings there) and are measured on its
+// held-out clips; change them only with that evaluation beside you.
 #pragma once
 #include "game/content/onset/OnsetAnalysis.h"
 

@@ -417,19 +417,39 @@ void ShowMenuPopup(MenuScene& menu, const std::string& mode)
     if (mode == "--loading_error" && loading) loading->GetComponent<PopupLoading>()->ShowError();
 }
 
-bool BuildMainMenu(Scene& scene, MenuScene& out)
+// The shipped catalogue and a fresh profile in memory, known to the game manager.
+struct MenuData {
+    SongMgr* songs = nullptr;
+    ShopMgr* shop = nullptr;
+    ProfileMgr* profile = nullptr;
+};
+
+bool BuildMenuData(Scene& scene, MenuScene& out, MenuData& data)
 {
     const std::optional<std::string> catalogue = Files::ReadText(TUMBLEROO_SOURCE_DIR "/resources/Songs.json");
     if (!catalogue || !out.store.Open(":memory:")) return false;
-    GameObject* data = scene.CreateGameObject("Data");
-    auto* songs = data->AddComponent<SongMgr>();
-    auto* shop = data->AddComponent<ShopMgr>();
-    auto* profile = data->AddComponent<ProfileMgr>();
-    if (!songs->LoadSong(*catalogue)) return false;
-    profile->SongMgr = songs;
-    profile->ShopMgr = shop;
-    profile->SetSettingsStore(&out.store);
-    profile->Init();
+    GameObject* object = scene.CreateGameObject("Data");
+    data.songs = object->AddComponent<SongMgr>();
+    data.shop = object->AddComponent<ShopMgr>();
+    data.profile = object->AddComponent<ProfileMgr>();
+    if (!data.songs->LoadSong(*catalogue)) return false;
+    data.profile->SongMgr = data.songs;
+    data.profile->ShopMgr = data.shop;
+    data.profile->SetSettingsStore(&out.store);
+    data.profile->Init();
+    GameMgr* game = GameMgr::Instance();
+    game->SongMgr = data.songs;
+    game->ShopMgr = data.shop;
+    game->ProfileMgr = data.profile;
+    return true;
+}
+
+bool BuildMainMenu(Scene& scene, MenuScene& out)
+{
+    MenuData data;
+    if (!BuildMenuData(scene, out, data)) return false;
+    SongMgr* songs = data.songs;
+    ProfileMgr* profile = data.profile;
     auto mine = std::make_shared<SongInfo>();
     mine->ID = "my_road_trip";
     mine->Name = "My Road Trip";
@@ -447,11 +467,6 @@ bool BuildMainMenu(Scene& scene, MenuScene& out)
     profile->SetChallengeTime(1'800'000'000 - 100);
     profile->SetFirstLaunch(false);
     profile->SetLastSongId(list.size() > 1 ? list[1]->ID : std::string());
-
-    GameMgr* game = GameMgr::Instance();
-    game->SongMgr = songs;
-    game->ShopMgr = shop;
-    game->ProfileMgr = profile;
 
     Canvas* canvas = Canvas::Create(scene, "Canvas");
     out.canvas = canvas;
@@ -474,25 +489,14 @@ bool IsShopMode(const std::string& mode)
 bool BuildShopScreens(Scene& scene, const std::string& mode, MenuScene& out)
 {
     Paths::SetAssetsFolder(TUMBLEROO_SOURCE_DIR "/resources");     // the shipped ball list
-    const std::optional<std::string> catalogue = Files::ReadText(TUMBLEROO_SOURCE_DIR "/resources/Songs.json");
-    if (!catalogue || !out.store.Open(":memory:")) return false;
-    GameObject* data = scene.CreateGameObject("Data");
-    auto* songs = data->AddComponent<SongMgr>();
-    auto* shop = data->AddComponent<ShopMgr>();
-    auto* profile = data->AddComponent<ProfileMgr>();
-    if (!songs->LoadSong(*catalogue)) return false;
-    profile->SongMgr = songs;
-    profile->ShopMgr = shop;
-    profile->SetSettingsStore(&out.store);
-    profile->Init();
+    MenuData data;
+    if (!BuildMenuData(scene, out, data)) return false;
+    ShopMgr* shop = data.shop;
+    ProfileMgr* profile = data.profile;
     for (const BallShopInfoPtr& ball : *shop->GetBalls()) shop->BallSprites.push_back("ball_" + ball->ID);
     profile->UnlockShopBall(shop->GetBallIndexById("beach"));
     profile->UnlockShopBall(shop->GetBallIndexById("planet"));
     profile->SetBallID("tennis");
-    GameMgr* game = GameMgr::Instance();
-    game->ShopMgr = shop;
-    game->ProfileMgr = profile;
-    game->SongMgr = songs;
 
     Canvas* canvas = Canvas::Create(scene, "Canvas");
     Transform& root = canvas->GetTransform();
